@@ -1,0 +1,78 @@
+#include "app/Runner.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/InputScript.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Paths.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/input/Input.h"
+
+namespace app {
+
+using namespace platform;
+
+bool DisplayAvailable() {
+    const char* d = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (d && *d) || (w && *w);
+}
+
+bool Boot(const CommandLine& cl, Engine& engine) {
+    if (!cl.dataDir.empty()) Paths::SetDataDir(cl.dataDir);
+    Paths::EnsureDataDir();
+    Random::Seed(cl.seed);
+    if (!Trace::Open(cl.tracePath)) {
+        std::fprintf(stderr, "citydrive: cannot write the trace file %s\n", cl.tracePath.c_str());
+        return false;
+    }
+    engine.Service<InputService>();
+    if (engine.ScenePathForBuildIndex(cl.startScene).empty()) {
+        std::fprintf(stderr, "citydrive: no scene with build index %d under %s/scenes\n", cl.startScene,
+                     engine.assetRoot().c_str());
+        return false;
+    }
+    engine.LoadSceneAsync(cl.startScene, LoadSceneMode::Single);
+    return true;
+}
+
+int RunHeadless(const CommandLine& cl) {
+    std::optional<InputScript> script;
+    if (!cl.inputScript.empty()) {
+        std::string error;
+        script = InputScript::Load(cl.inputScript, error);
+        if (!script) {
+            std::fprintf(stderr, "citydrive: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    Engine::Options options;
+    options.assetRoot = cl.assetRoot;
+    Engine engine(options);
+    if (!Boot(cl, engine)) return 2;
+
+    const double dt = cl.dt.value_or(1.0 / 60.0);
+    const double seconds = cl.seconds.value_or(cl.frames ? 1e18 : 10.0);
+    const long frames = cl.frames.value_or(-1);
+    double elapsed = 0;
+    long frame = 0;
+    Log::Info("headless run: step {:.4f} s, seed {}", dt, cl.seed);
+    while (!engine.quitRequested()) {
+        if (frames >= 0 && frame >= frames) break;
+        if (elapsed + 1e-9 >= seconds) break;
+        if (script && !script->Apply(elapsed)) break;
+        engine.Tick(static_cast<float>(dt));
+        elapsed += dt;
+        ++frame;
+    }
+    Log::Info("headless run ended after {} frames, {:.2f} s of game time", frame, Time::time());
+    engine.Quit();
+    Trace::Close();
+    return 0;
+}
+
+}  // namespace app

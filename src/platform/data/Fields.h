@@ -1,0 +1,428 @@
+#pragma once
+// Field reflection: every component, record and data asset registers its designer fields once, by name.
+// The registry serves the scene loader, Instantiate (with reference remapping) and the inspector.
+#include <array>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+
+class GameObject;
+class Component;
+
+// A problem in a data file; the loader adds the file, object path and field to the message.
+struct DataError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where references inside the data being read point to.
+class ReadContext {
+public:
+    virtual ~ReadContext() = default;
+    // Object named by a path in the file being read (scene roots, or the prefab's root for prefabs).
+    virtual GameObject* FindObject(const std::string& path) = 0;
+    // Template root of a prefab file (loaded once and shared).
+    virtual GameObject* LoadPrefab(const std::string& path) = 0;
+    // Reference fix-ups run after every object of the file exists.
+    void Defer(std::function<void()> fixup, std::string where) {
+        fixups.push_back({std::move(fixup), std::move(where)});
+    }
+    struct Fixup {
+        std::function<void()> run;
+        std::string where;
+    };
+    std::vector<Fixup> fixups;
+    std::string where;  // "object path: field" of the value being read, for deferred messages
+};
+
+// Maps originals to their clones while an object tree is copied.
+struct CloneContext {
+    std::unordered_map<const Object*, Object*> map;
+    Object* Find(const Object* o) const {
+        auto it = map.find(o);
+        return it == map.end() ? nullptr : it->second;
+    }
+};
+
+struct FieldInfo {
+    std::string name;
+    std::function<void(void* obj, const nlohmann::json& value, ReadContext& ctx)> read;
+    std::function<nlohmann::json(const void* obj)> write;
+    std::function<void(const void* src, void* dst, CloneContext& ctx)> copy;
+};
+
+template <class T>
+struct FieldTraits;  // Read, Write, Copy for one value type
+
+// Enumerations by name: specialise EnumInfo<E> with a static `entries` array of {value, "Name"}.
+template <class E>
+struct EnumInfo;
+
+template <class T>
+class FieldList {
+public:
+    explicit FieldList(std::vector<FieldInfo>& out) : out_(out) {}
+
+    template <class V, class B>
+        requires std::is_base_of_v<B, T>
+    FieldList& operator()(std::string name, V B::*member) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [member](void* obj, const nlohmann::json& j, ReadContext& ctx) {
+            FieldTraits<V>::Read(j, static_cast<T*>(obj)->*member, ctx);
+        };
+        f.write = [member](const void* obj) {
+            return FieldTraits<V>::Write(static_cast<const T*>(obj)->*member);
+        };
+        f.copy = [member](const void* src, void* dst, CloneContext& ctx) {
+            FieldTraits<V>::Copy(static_cast<const T*>(src)->*member, static_cast<T*>(dst)->*member, ctx);
+        };
+        out_.push_back(std::move(f));
+        return *this;
+    }
+
+    // A field reached through accessors (for values kept private).
+    template <class V>
+    FieldList& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
+        FieldInfo f;
+        f.name = std::move(name);
+        f.read = [get, set](void* obj, const nlohmann::json& j, ReadContext& ctx) {
+            V v = get(*static_cast<T*>(obj));
+            FieldTraits<V>::Read(j, v, ctx);
+            set(*static_cast<T*>(obj), v);
+        };
+        f.write = [get](const void* obj) { return FieldTraits<V>::Write(get(*static_cast<const T*>(obj))); };
+        f.copy = [get, set](const void* src, void* dst, CloneContext& ctx) {
+            V v = get(*static_cast<T*>(dst));
+            FieldTraits<V>::Copy(get(*static_cast<const T*>(src)), v, ctx);
+            set(*static_cast<T*>(dst), v);
+        };
+        out_.push_back(std::move(f));
+        return *this;
+    }
+
+    // Adds the fields a base class registers.
+    template <class B>
+        requires std::is_base_of_v<B, T>
+    FieldList& Inherit() {
+        std::vector<FieldInfo> base;
+        FieldList<B> bl(base);
+        B::Fields(bl);
+        for (FieldInfo& f : base) {
+            FieldInfo g;
+            g.name = f.name;
+            g.read = [r = f.read](void* obj, const nlohmann::json& j, ReadContext& ctx) {
+                r(static_cast<B*>(static_cast<T*>(obj)), j, ctx);
+            };
+            g.write = [w = f.write](const void* obj) {
+                return w(static_cast<const B*>(static_cast<const T*>(obj)));
+            };
+            g.copy = [c = f.copy](const void* s, void* d, CloneContext& ctx) {
+                c(static_cast<const B*>(static_cast<const T*>(s)), static_cast<B*>(static_cast<T*>(d)), ctx);
+            };
+            out_.push_back(std::move(g));
+        }
+        return *this;
+    }
+
+private:
+    std::vector<FieldInfo>& out_;
+};
+
+namespace detail {
+template <class B>
+B FieldsOwner(void (*)(FieldList<B>&));
+}
+
+template <class T>
+concept HasFields = requires { detail::FieldsOwner(&T::Fields); };
+
+// The fields of T, including those declared only by a base class's Fields.
+template <class T>
+    requires HasFields<T>
+std::vector<FieldInfo> CollectFields() {
+    using Owner = decltype(detail::FieldsOwner(&T::Fields));
+    std::vector<FieldInfo> out;
+    FieldList<T> list(out);
+    if constexpr (std::is_same_v<Owner, T>) {
+        T::Fields(list);
+    } else {
+        list.template Inherit<Owner>();
+    }
+    return out;
+}
+
+// Reads a record's fields from a JSON object; unknown keys are errors.
+void ReadFields(const std::vector<FieldInfo>& fields, void* obj, const nlohmann::json& j, ReadContext& ctx,
+                std::string_view typeName, std::span<const std::string_view> ignoredKeys = {});
+
+// ----- value traits -----
+
+template <class T>
+    requires std::is_arithmetic_v<T>
+struct FieldTraits<T> {
+    static void Read(const nlohmann::json& j, T& v, ReadContext&) {
+        if constexpr (std::is_same_v<T, bool>) {
+            if (!j.is_boolean()) throw DataError("expected true or false, got " + j.dump());
+            v = j.get<bool>();
+        } else if constexpr (std::is_integral_v<T>) {
+            if (!j.is_number_integer()) throw DataError("expected an integer, got " + j.dump());
+            v = j.get<T>();
+        } else {
+            if (!j.is_number()) throw DataError("expected a number, got " + j.dump());
+            v = j.get<T>();
+        }
+    }
+    static nlohmann::json Write(const T& v) { return v; }
+    static void Copy(const T& s, T& d, CloneContext&) { d = s; }
+};
+
+template <>
+struct FieldTraits<std::string> {
+    static void Read(const nlohmann::json& j, std::string& v, ReadContext&) {
+        if (!j.is_string()) throw DataError("expected a string, got " + j.dump());
+        v = j.get<std::string>();
+    }
+    static nlohmann::json Write(const std::string& v) { return v; }
+    static void Copy(const std::string& s, std::string& d, CloneContext&) { d = s; }
+};
+
+template <int N>
+void ReadFloats(const nlohmann::json& j, float* out) {
+    if (!j.is_array() || j.size() != N) throw DataError("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    for (int i = 0; i < N; ++i) {
+        if (!j[i].is_number()) throw DataError("expected numbers, got " + j.dump());
+        out[i] = j[i].get<float>();
+    }
+}
+
+template <glm::length_t N>
+struct FieldTraits<glm::vec<N, float, glm::defaultp>> {
+    using V = glm::vec<N, float, glm::defaultp>;
+    static void Read(const nlohmann::json& j, V& v, ReadContext&) { ReadFloats<N>(j, &v[0]); }
+    static nlohmann::json Write(const V& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (int i = 0; i < N; ++i) a.push_back(v[i]);
+        return a;
+    }
+    static void Copy(const V& s, V& d, CloneContext&) { d = s; }
+};
+
+// Rotations are written as Euler angles in degrees.
+template <>
+struct FieldTraits<Quat> {
+    static void Read(const nlohmann::json& j, Quat& v, ReadContext&) {
+        Vec3 e;
+        ReadFloats<3>(j, &e[0]);
+        v = QuatFromEuler(e);
+    }
+    static nlohmann::json Write(const Quat& v) {
+        const Vec3 e = EulerFromQuat(v);
+        return nlohmann::json::array({e.x, e.y, e.z});
+    }
+    static void Copy(const Quat& s, Quat& d, CloneContext&) { d = s; }
+};
+
+// Colours as [r, g, b], [r, g, b, a] (0..1) or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldTraits<Color> {
+    static void Read(const nlohmann::json& j, Color& v, ReadContext&);
+    static nlohmann::json Write(const Color& v) { return nlohmann::json::array({v.r, v.g, v.b, v.a}); }
+    static void Copy(const Color& s, Color& d, CloneContext&) { d = s; }
+};
+
+template <class E>
+    requires std::is_enum_v<E>
+struct FieldTraits<E> {
+    static void Read(const nlohmann::json& j, E& v, ReadContext&) {
+        if (j.is_number_integer()) {
+            const auto n = j.get<long long>();
+            for (const auto& [value, name] : EnumInfo<E>::entries) {
+                if (static_cast<long long>(value) == n) {
+                    v = value;
+                    return;
+                }
+            }
+            throw DataError("no " + std::string(EnumInfo<E>::name) + " value " + j.dump());
+        }
+        if (!j.is_string()) throw DataError("expected a " + std::string(EnumInfo<E>::name) + " name, got " + j.dump());
+        const std::string s = j.get<std::string>();
+        for (const auto& [value, name] : EnumInfo<E>::entries) {
+            if (s == name) {
+                v = value;
+                return;
+            }
+        }
+        throw DataError("unknown " + std::string(EnumInfo<E>::name) + " '" + s + "'");
+    }
+    static nlohmann::json Write(const E& v) {
+        for (const auto& [value, name] : EnumInfo<E>::entries) {
+            if (value == v) return std::string(name);
+        }
+        return static_cast<long long>(v);
+    }
+    static void Copy(const E& s, E& d, CloneContext&) { d = s; }
+};
+
+template <class E>
+std::string_view EnumName(E v) {
+    for (const auto& [value, name] : EnumInfo<E>::entries) {
+        if (value == v) return name;
+    }
+    return {};
+}
+
+template <class V>
+struct FieldTraits<std::vector<V>> {
+    static void Read(const nlohmann::json& j, std::vector<V>& v, ReadContext& ctx) {
+        if (!j.is_array()) throw DataError("expected an array, got " + j.dump());
+        // Sized first, then filled, so deferred reference fix-ups keep valid element addresses.
+        v.clear();
+        v.resize(j.size());
+        const std::string base = ctx.where;
+        for (std::size_t i = 0; i < j.size(); ++i) {
+            ctx.where = base + "[" + std::to_string(i) + "]";
+            try {
+                FieldTraits<V>::Read(j[i], v[i], ctx);
+            } catch (const DataError& e) {
+                throw DataError("[" + std::to_string(i) + "]: " + e.what());
+            }
+        }
+        ctx.where = base;
+    }
+    static nlohmann::json Write(const std::vector<V>& v) {
+        nlohmann::json a = nlohmann::json::array();
+        for (const auto& e : v) a.push_back(FieldTraits<V>::Write(e));
+        return a;
+    }
+    static void Copy(const std::vector<V>& s, std::vector<V>& d, CloneContext& ctx) {
+        d.clear();
+        d.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) FieldTraits<V>::Copy(s[i], d[i], ctx);
+    }
+};
+
+// Nested records: plain structs with their own Fields.
+template <class R>
+    requires(HasFields<R> && !std::is_base_of_v<Object, R>)
+struct FieldTraits<R> {
+    static const std::vector<FieldInfo>& Info() {
+        static const std::vector<FieldInfo> fields = CollectFields<R>();
+        return fields;
+    }
+    static void Read(const nlohmann::json& j, R& v, ReadContext& ctx) { ReadFields(Info(), &v, j, ctx, "record"); }
+    static nlohmann::json Write(const R& v) {
+        nlohmann::json o = nlohmann::json::object();
+        for (const auto& f : Info()) o[f.name] = f.write(&v);
+        return o;
+    }
+    static void Copy(const R& s, R& d, CloneContext& ctx) {
+        for (const auto& f : Info()) f.copy(&s, &d, ctx);
+    }
+};
+
+// References to scene objects or components: {"ref": "Path/To/Object"}, or a prefab's root:
+// {"prefab": "prefabs/Car.json"}, or null.
+GameObject* ResolveRefTarget(const nlohmann::json& j, ReadContext& ctx);
+std::string RefPath(const Object* target);
+
+// Deferred to instantiation, where GameObject is complete.
+template <class T, class G>
+T* ComponentOn(G* go) {
+    return go->template GetComponent<T>();
+}
+
+template <class T>
+struct FieldTraits<Ref<T>> {
+    static void Read(const nlohmann::json& j, Ref<T>& v, ReadContext& ctx) {
+        v.Reset();
+        if (j.is_null()) return;
+        if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")) || j.size() != 1) {
+            throw DataError(R"(expected {"ref": "path"}, {"prefab": "file"} or null, got )" + j.dump());
+        }
+        if (j.contains("prefab")) {
+            Bind(v, ResolveRefTarget(j, ctx), j);
+            return;
+        }
+        Ref<T>* slot = &v;
+        nlohmann::json copy = j;
+        ctx.Defer([slot, copy, &ctx] { Bind(*slot, ResolveRefTarget(copy, ctx), copy); }, ctx.where);
+    }
+    static void Bind(Ref<T>& v, GameObject* go, const nlohmann::json& j) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            v.Reset(go);
+        } else {
+            T* t = ComponentOn<T>(go);
+            if (!t) throw DataError(j.dump() + " has no matching component");
+            v.Reset(t);
+        }
+    }
+    static nlohmann::json Write(const Ref<T>& v) {
+        if (!v) return nullptr;
+        return nlohmann::json{{"ref", RefPath(v.get())}};
+    }
+    static void Copy(const Ref<T>& s, Ref<T>& d, CloneContext& ctx) {
+        if (Object* mapped = ctx.Find(s.get())) {
+            d.Reset(static_cast<T*>(mapped));
+        } else {
+            d = s;
+        }
+    }
+};
+
+// Shared assets loaded from files under assets/: {"asset": "audio/touch.wav"}. A type T serves as an
+// asset when it has `static std::shared_ptr<T> LoadAsset(const std::string& fullPath)` (throws DataError).
+std::string AssetFullPath(const std::string& relative);
+std::shared_ptr<void> CachedAsset(const std::string& key);
+void CacheAsset(const std::string& key, std::shared_ptr<void> asset);
+std::string AssetPathOf(const void* asset);
+
+template <class T>
+concept LoadableAsset = requires(const std::string& p) {
+    { T::LoadAsset(p) } -> std::convertible_to<std::shared_ptr<T>>;
+};
+
+template <LoadableAsset T>
+std::shared_ptr<T> LoadAsset(const std::string& relative) {
+    const std::string key = std::string(typeid(T).name()) + ":" + relative;
+    if (auto cached = CachedAsset(key)) return std::static_pointer_cast<T>(cached);
+    std::shared_ptr<T> asset = T::LoadAsset(AssetFullPath(relative));
+    if (!asset) throw DataError("asset '" + relative + "' could not be loaded");
+    CacheAsset(key, asset);
+    CacheAsset("@path:" + std::to_string(reinterpret_cast<std::uintptr_t>(asset.get())),
+               std::make_shared<std::string>(relative));
+    return asset;
+}
+
+template <LoadableAsset T>
+struct FieldTraits<std::shared_ptr<T>> {
+    static void Read(const nlohmann::json& j, std::shared_ptr<T>& v, ReadContext&) {
+        if (j.is_null()) {
+            v.reset();
+            return;
+        }
+        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
+            throw DataError(R"(expected {"asset": "path"} or null, got )" + j.dump());
+        }
+        v = LoadAsset<T>(j["asset"].get<std::string>());
+    }
+    static nlohmann::json Write(const std::shared_ptr<T>& v) {
+        if (!v) return nullptr;
+        return nlohmann::json{{"asset", AssetPathOf(v.get())}};
+    }
+    static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, CloneContext&) { d = s; }
+};
+
+}  // namespace platform

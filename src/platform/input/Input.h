@@ -1,0 +1,87 @@
+#pragma once
+// Keys, axes, pointer and touches as the game reads them. Backends (SDL, scripted input) feed events
+// between frames; the engine applies them at the start of each frame so a press lasts one whole frame.
+#include <array>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace platform {
+
+enum class KeyCode : int {
+    None = 0,
+    A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+    Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+    Space, Return, Escape, Tab, Backspace, LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+    UpArrow, DownArrow, LeftArrow, RightArrow,
+    F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
+    Mouse0, Mouse1, Mouse2,
+    Count
+};
+
+struct PointerEvent {
+    enum Kind { Down, Up, Move } kind;
+    Vec2 position;  // pixels, origin at the top left
+    int button = 0;
+};
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position;
+    enum Phase { Began, Moved, Stationary, Ended } phase = Began;
+};
+
+class Input {
+public:
+    static bool GetKey(KeyCode k);
+    static bool GetKeyDown(KeyCode k);
+    static bool GetKeyUp(KeyCode k);
+    // Named axes in [-1, 1]: "Horizontal", "Vertical" (keys, sticks or scripts), "Mouse X", "Mouse Y".
+    static float GetAxis(std::string_view axis);
+    static float GetAxisRaw(std::string_view axis) { return GetAxis(axis); }
+    static bool GetMouseButton(int button);
+    static bool GetMouseButtonDown(int button);
+    static bool GetMouseButtonUp(int button);
+    static Vec2 mousePosition();
+    static Vec2 mouseScrollDelta();
+    static int touchCount();
+    static Touch GetTouch(int index);
+    static const std::vector<PointerEvent>& pointerEvents();  // this frame's, in order
+
+    // ----- feeding -----
+    static void QueueKey(KeyCode k, bool down);
+    static void QueueAxis(const std::string& axis, float value);  // held until changed; 0 releases
+    static void QueuePointer(PointerEvent e);
+    static void QueueScroll(Vec2 delta);
+    static void QueueMouseDelta(Vec2 delta);
+    static void QueueTouch(Touch t);
+    // Applies queued events; called by the engine at the start of a frame.
+    static void BeginFrame();
+    static void Reset();
+
+    static KeyCode KeyFromName(std::string_view name);
+    static std::string_view KeyName(KeyCode k);
+
+    // Axis bindings: which keys drive an axis negatively and positively.
+    struct AxisBinding {
+        std::vector<KeyCode> negative, positive;
+    };
+    static std::map<std::string, AxisBinding, std::less<>>& axisBindings();
+
+    // Presses a UI button by object path through the same routing a pointer uses; set by the UI layer.
+    static std::function<bool(const std::string& path)>& buttonPressHandler();
+};
+
+// Engine service that starts each frame by applying queued input.
+class InputService : public EngineService {
+public:
+    void OnFrameBegin() override { Input::BeginFrame(); }
+    int Order() const override { return -100; }
+};
+
+}  // namespace platform
