@@ -62,7 +62,8 @@ static void BM_LoadScene5000Objects(benchmark::State& state) {
                            {"rotation", {0.0, (i * 37) % 360, 0.0}},
                            {"scale", {8.0, 5.0 + i % 20, 8.0}}});
     }
-    std::ofstream(root / "scenes" / "Big.json") << nlohmann::json{{"name", "Big"}, {"buildIndex", 7}, {"objects", objects}}.dump();
+    std::ofstream(root / "scenes" / "Big.json")
+        << nlohmann::json{{"name", "Big"}, {"buildIndex", 7}, {"objects", objects}}.dump();
     for (auto _ : state) {
         state.PauseTiming();
         Engine::Options o;

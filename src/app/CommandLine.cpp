@@ -61,7 +61,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, s) || s < 0) return error = "--seconds needs a number of seconds", std::nullopt;
+            if (!ParseNumber(v, s) || s < 0)
+                return error = "--seconds needs a number of seconds", std::nullopt;
             cl.seconds = s;
         } else if (a == "--frames") {
             long n = 0;
@@ -71,7 +72,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         } else if (a == "--dt") {
             double d = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, d) || d <= 0 || d > 1) return error = "--dt needs a step in seconds (0 to 1)", std::nullopt;
+            if (!ParseNumber(v, d) || d <= 0 || d > 1)
+                return error = "--dt needs a step in seconds (0 to 1)", std::nullopt;
             cl.dt = d;
         } else if (a == "--seed") {
             std::uint64_t s = 0;

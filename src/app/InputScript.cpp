@@ -98,12 +98,17 @@ bool InputScript::Apply(double t) {
     while (next_ < steps_.size() && steps_[next_].t <= t + 1e-9) {
         const InputStep& s = steps_[next_++];
         switch (s.kind) {
-            case InputStep::Key: Input::QueueKey(Input::KeyFromName(s.name), s.down); break;
-            case InputStep::Axis: Input::QueueAxis(s.name, s.value); break;
+            case InputStep::Key:
+                Input::QueueKey(Input::KeyFromName(s.name), s.down);
+                break;
+            case InputStep::Axis:
+                Input::QueueAxis(s.name, s.value);
+                break;
             case InputStep::Pointer:
-                Input::QueuePointer({s.move ? platform::PointerEvent::Move
-                                            : (s.down ? platform::PointerEvent::Down : platform::PointerEvent::Up),
-                                     s.position, 0});
+                Input::QueuePointer(
+                    {s.move ? platform::PointerEvent::Move
+                            : (s.down ? platform::PointerEvent::Down : platform::PointerEvent::Up),
+                     s.position, 0});
                 break;
             case InputStep::Press: {
                 auto& press = Input::buttonPressHandler();
@@ -114,7 +119,8 @@ bool InputScript::Apply(double t) {
                 }
                 break;
             }
-            case InputStep::Quit: return false;
+            case InputStep::Quit:
+                return false;
         }
     }
     return true;

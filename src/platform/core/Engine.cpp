@@ -16,6 +16,8 @@ namespace platform {
 
 namespace {
 Engine* g_engine = nullptr;
+// Frame steps are floats; waits that land within a microsecond of their time count as reached.
+constexpr double kTimeEpsilon = 1e-6;
 std::vector<Transform*> g_noRoots;
 
 // Game code never lets an exception cross the frame: a failing hook is logged and play goes on.
@@ -77,7 +79,9 @@ Engine& Engine::Get() {
     return *g_engine;
 }
 
-bool Engine::Exists() { return g_engine != nullptr; }
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 // ----- frame -----
 
@@ -100,7 +104,7 @@ void Engine::Tick(float unscaledDt) {
         fixedAccumulator_ += t.deltaTime;
         const double step = t.fixedDeltaTime;
         int guard = 0;
-        while (fixedAccumulator_ + 1e-9 >= step && guard++ < 16) {
+        while (fixedAccumulator_ + kTimeEpsilon >= step && guard++ < 16) {
             fixedAccumulator_ -= step;
             t.inFixedStep = true;
             FlushStarts();
@@ -147,9 +151,15 @@ void Engine::RunPhase(int phase) {
         Component* c = list[i];
         if (!c || !c->running_ || !c->started_) continue;
         switch (phase) {
-            case 0: Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); }); break;
-            case 1: Guard(*c, "Update", [c] { c->Update(); }); break;
-            default: Guard(*c, "LateUpdate", [c] { c->LateUpdate(); }); break;
+            case 0:
+                Guard(*c, "FixedUpdate", [c] { c->FixedUpdate(); });
+                break;
+            case 1:
+                Guard(*c, "Update", [c] { c->Update(); });
+                break;
+            default:
+                Guard(*c, "LateUpdate", [c] { c->LateUpdate(); });
+                break;
         }
     }
     inPhase_ = false;
@@ -244,7 +254,8 @@ GameObject* Engine::AdoptTree(ObjectTree&& tree, Scene* scene, Transform* parent
     CollectSubtree(*root, sub);
     for (auto* o : sub) {
         const Transform* p = o->transform_->parent_;
-        o->activeInHierarchy_ = o->activeSelf_ && (o == root ? parentActive : p->gameObject_->activeInHierarchy_);
+        o->activeInHierarchy_ =
+            o->activeSelf_ && (o == root ? parentActive : p->gameObject_->activeInHierarchy_);
     }
     if (wake) Activate(*root);
     return root;
@@ -324,7 +335,8 @@ void Engine::Activate(GameObject& root) {
                 c->awoken_ = true;
                 Guard(*c, "Awake", [&] { c->Awake(); });
             }
-            if (c->enabled_ && go.activeInHierarchy_ && !go.pendingDestroy_ && !c->destroying_) EnableComponent(*c);
+            if (c->enabled_ && go.activeInHierarchy_ && !go.pendingDestroy_ && !c->destroying_)
+                EnableComponent(*c);
         }
     }
 }
@@ -352,7 +364,8 @@ void Engine::SetObjectActive(GameObject& go, bool value) {
 void Engine::Reparent(Transform& t, Transform* parent, bool worldStays) {
     if (parent == t.parent_) return;
     if (parent && parent->IsChildOf(&t)) {
-        Log::Error("cannot parent '{}' under its own child '{}'", t.gameObject_->name, parent->gameObject_->name);
+        Log::Error("cannot parent '{}' under its own child '{}'", t.gameObject_->name,
+                   parent->gameObject_->name);
         return;
     }
     const Vec3 wp = t.position();
@@ -388,7 +401,9 @@ void Engine::Reparent(Transform& t, Transform* parent, bool worldStays) {
     if (!on.empty()) Activate(go);
 }
 
-std::vector<Transform*>& Engine::RootsOf(GameObject& go) { return go.scene_ ? go.scene_->roots : g_noRoots; }
+std::vector<Transform*>& Engine::RootsOf(GameObject& go) {
+    return go.scene_ ? go.scene_->roots : g_noRoots;
+}
 
 void Engine::Destroy(Object* object, float delaySeconds) {
     if (!object || !object->IsAlive()) return;
@@ -415,7 +430,7 @@ void Engine::ProcessDestroys() {
     for (auto it = delayedDestroys_.begin(); it != delayedDestroys_.end();) {
         if (it->alive.expired()) {
             it = delayedDestroys_.erase(it);
-        } else if (now + 1e-9 >= it->at) {
+        } else if (now + kTimeEpsilon >= it->at) {
             Destroy(it->object, 0);
             it = delayedDestroys_.erase(it);
         } else {
@@ -666,12 +681,23 @@ void Engine::PumpSequences(WaitKind phase) {
             default:
                 if (frame <= rec.waitFrame) break;
                 switch (rec.wait) {
-                    case WaitKind::NextFrame: ready = true; break;
-                    case WaitKind::Seconds: ready = now + 1e-9 >= rec.until; break;
-                    case WaitKind::Realtime: ready = realNow + 1e-9 >= rec.until; break;
-                    case WaitKind::Until: ready = TestPredicate(rec, true); break;
-                    case WaitKind::While: ready = TestPredicate(rec, false); break;
-                    default: break;
+                    case WaitKind::NextFrame:
+                        ready = true;
+                        break;
+                    case WaitKind::Seconds:
+                        ready = now + kTimeEpsilon >= rec.until;
+                        break;
+                    case WaitKind::Realtime:
+                        ready = realNow + kTimeEpsilon >= rec.until;
+                        break;
+                    case WaitKind::Until:
+                        ready = TestPredicate(rec, true);
+                        break;
+                    case WaitKind::While:
+                        ready = TestPredicate(rec, false);
+                        break;
+                    default:
+                        break;
                 }
         }
         if (ready && rec.root) {

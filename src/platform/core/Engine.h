@@ -15,6 +15,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Sequence.h"
+#include "platform/core/Time.h"
 
 namespace platform {
 
@@ -25,10 +26,10 @@ struct ObjectTree;
 class EngineService {
 public:
     virtual ~EngineService() = default;
-    virtual void OnFrameBegin() {}     // step 1: poll input
-    virtual void OnFixedStep() {}      // step 3: after FixedUpdate (physics, contacts)
-    virtual void OnAfterUpdate() {}    // step 4: after Update and its sequences (tweens)
-    virtual void OnRender() {}         // step 5
+    virtual void OnFrameBegin() {}   // step 1: poll input
+    virtual void OnFixedStep() {}    // step 3: after FixedUpdate (physics, contacts)
+    virtual void OnAfterUpdate() {}  // step 4: after Update and its sequences (tweens)
+    virtual void OnRender() {}       // step 5
     virtual void OnObjectDestroyed(GameObject&) {}
     // Lower runs first within a step.
     virtual int Order() const { return 0; }
@@ -75,10 +76,13 @@ public:
     std::size_t objectCount() const { return liveObjects_; }
 
     // ----- scenes -----
-    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Additive);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                   LoadSceneMode mode = LoadSceneMode::Additive);
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(int buildIndex);
     // The ordinary load: replaces every loaded scene (objects kept with DontDestroyOnLoad survive).
-    std::shared_ptr<AsyncOperation> LoadScene(int buildIndex) { return LoadSceneAsync(buildIndex, LoadSceneMode::Single); }
+    std::shared_ptr<AsyncOperation> LoadScene(int buildIndex) {
+        return LoadSceneAsync(buildIndex, LoadSceneMode::Single);
+    }
     // Loads a scene file at once, outside the build list (tests, tools). Returns nullptr and logs on error.
     Scene* LoadSceneFileNow(const std::string& relativePath, LoadSceneMode mode = LoadSceneMode::Additive);
     Scene* GetActiveScene() const { return activeScene_; }
@@ -129,8 +133,8 @@ private:
     void Register(GameObject& go, Scene* scene);
     void RegisterComponent(Component& c);
     void Unregister(Component& c);
-    void Activate(GameObject& go);       // Awake/OnEnable for a subtree that became active
-    void Deactivate(GameObject& go);     // OnDisable for a subtree that became inactive
+    void Activate(GameObject& go);    // Awake/OnEnable for a subtree that became active
+    void Deactivate(GameObject& go);  // OnDisable for a subtree that became inactive
     void UpdateHierarchyActive(GameObject& go, bool parentActive, std::vector<GameObject*>& on,
                                std::vector<GameObject*>& off);
     void EnableComponent(Component& c);
@@ -176,7 +180,9 @@ private:
 
 // Free functions in the style the game code reads best with.
 void Destroy(Object* object, float delaySeconds = 0);
-inline void Destroy(const Ref<GameObject>& r, float delaySeconds = 0) { Destroy(r.get(), delaySeconds); }
+inline void Destroy(const Ref<GameObject>& r, float delaySeconds = 0) {
+    Destroy(r.get(), delaySeconds);
+}
 void DontDestroyOnLoad(GameObject* go);
 
 template <class T>

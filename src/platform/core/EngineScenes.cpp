@@ -3,9 +3,9 @@
 #include <fstream>
 
 #include "platform/core/Engine.h"
-#include "platform/core/SceneOp.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTree.h"
+#include "platform/core/SceneOp.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/SceneLoader.h"
@@ -72,7 +72,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex, LoadScene
     if (!s->path.empty()) {
         const std::string full = options_.assetRoot + "/" + s->path;
         // Reading and parsing run on a worker; building the objects waits for the next frame.
-        s->parsed = std::async(std::launch::async, [rel = s->path, full] { return ParseSceneFile(rel, full); });
+        s->parsed =
+            std::async(std::launch::async, [rel = s->path, full] { return ParseSceneFile(rel, full); });
     }
     TraceScene("load-begin", s->path, buildIndex);
     sceneOps_.push_back(std::move(s));
@@ -232,7 +233,9 @@ Scene* Engine::GetSceneByName(std::string_view name) const {
     return nullptr;
 }
 
-void Destroy(Object* object, float delaySeconds) { Engine::Get().Destroy(object, delaySeconds); }
+void Destroy(Object* object, float delaySeconds) {
+    Engine::Get().Destroy(object, delaySeconds);
+}
 void DontDestroyOnLoad(GameObject* go) {
     if (go) Engine::Get().DontDestroyOnLoad(*go);
 }

@@ -16,11 +16,17 @@ GameObject::GameObject(std::string n) : name(std::move(n)) {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Engine::Get().CreateGameObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return Engine::Get().CreateGameObject(std::move(name));
+}
 
-void GameObject::SetActive(bool value) { Engine::Get().SetObjectActive(*this, value); }
+void GameObject::SetActive(bool value) {
+    Engine::Get().SetObjectActive(*this, value);
+}
 
-Component* GameObject::AddComponentOfType(const ComponentType& type) { return Attach(type.create(), type); }
+Component* GameObject::AddComponentOfType(const ComponentType& type) {
+    return Attach(type.create(), type);
+}
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const ComponentType& type) {
     if (inWorld_) return Engine::Get().AttachComponent(*this, std::move(c), type);

@@ -38,7 +38,8 @@ GameObject* Instantiate(const GameObject* original, Transform* parent, bool worl
     return Place(original, parent, nullptr, nullptr, worldPositionStays);
 }
 
-GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vec3& position, const Quat& rotation,
+                        Transform* parent) {
     return Place(original, parent, &position, &rotation, false);
 }
 

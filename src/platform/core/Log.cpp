@@ -30,9 +30,15 @@ spdlog::logger& Logger() {
 void Log::Write(LogLevel level, std::string_view message) {
     if (g_console) {
         switch (level) {
-            case LogLevel::Info: Logger().info("{}", message); break;
-            case LogLevel::Warning: Logger().warn("{}", message); break;
-            case LogLevel::Error: Logger().error("{}", message); break;
+            case LogLevel::Info:
+                Logger().info("{}", message);
+                break;
+            case LogLevel::Warning:
+                Logger().warn("{}", message);
+                break;
+            case LogLevel::Error:
+                Logger().error("{}", message);
+                break;
         }
     }
     auto& lines = Lines();
@@ -44,14 +50,20 @@ void Log::Write(LogLevel level, std::string_view message) {
     }
 }
 
-const std::vector<Log::Line>& Log::Captured() { return Lines(); }
-void Log::ClearCaptured() { Lines().clear(); }
+const std::vector<Log::Line>& Log::Captured() {
+    return Lines();
+}
+void Log::ClearCaptured() {
+    Lines().clear();
+}
 bool Log::Contains(std::string_view text, LogLevel level) {
     for (const auto& l : Lines()) {
         if (l.level == level && l.text.find(text) != std::string::npos) return true;
     }
     return false;
 }
-void Log::SetConsole(bool on) { g_console = on; }
+void Log::SetConsole(bool on) {
+    g_console = on;
+}
 
 }  // namespace platform

@@ -26,8 +26,14 @@ Vec3 EulerFromQuat(const Quat& q);  // each angle in [0, 360)
 // Angle in degrees between two rotations.
 float QuatAngle(const Quat& a, const Quat& b);
 
-inline Vec3 Forward() { return {0, 0, 1}; }
-inline Vec3 Up() { return {0, 1, 0}; }
-inline Vec3 Right() { return {1, 0, 0}; }
+inline Vec3 Forward() {
+    return {0, 0, 1};
+}
+inline Vec3 Up() {
+    return {0, 1, 0};
+}
+inline Vec3 Right() {
+    return {1, 0, 0};
+}
 
 }  // namespace platform

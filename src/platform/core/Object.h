@@ -36,10 +36,7 @@ public:
     Ref(std::nullptr_t) {}
     Ref(T* target) { Reset(target); }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) {
-        Reset(other.get());
-    }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { Reset(other.get()); }
 
     T* get() const { return alive_.expired() ? nullptr : ptr_; }
     T* operator->() const { return get(); }

@@ -18,8 +18,12 @@ std::string& Dir() {
 }
 }  // namespace
 
-const std::string& Paths::dataDir() { return Dir(); }
-void Paths::SetDataDir(std::string dir) { Dir() = std::move(dir); }
+const std::string& Paths::dataDir() {
+    return Dir();
+}
+void Paths::SetDataDir(std::string dir) {
+    Dir() = std::move(dir);
+}
 
 bool Paths::EnsureDataDir() {
     std::error_code ec;

@@ -19,26 +19,38 @@ std::uint64_t Below(std::uint64_t n) {
 }
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Gen().seed(seed); }
+void Random::Seed(std::uint64_t seed) {
+    Gen().seed(seed);
+}
 
-int Random::Index(int n) { return n <= 0 ? 0 : static_cast<int>(Below(static_cast<std::uint64_t>(n))); }
+int Random::Index(int n) {
+    return n <= 0 ? 0 : static_cast<int>(Below(static_cast<std::uint64_t>(n)));
+}
 
 int Random::Range(int min, int maxExclusive) {
     if (maxExclusive <= min) return min;
     return min + static_cast<int>(Below(static_cast<std::uint64_t>(maxExclusive - min)));
 }
 
-int Random::OneTo(int n) { return n < 1 ? 1 : 1 + Index(n); }
+int Random::OneTo(int n) {
+    return n < 1 ? 1 : 1 + Index(n);
+}
 
 float Random::value() {
     // 24 random bits over [0, 2^24] so that both ends are reachable.
     return static_cast<float>(Below((1u << 24) + 1)) / static_cast<float>(1u << 24);
 }
 
-float Random::Range(float a, float b) { return a + (b - a) * value(); }
+float Random::Range(float a, float b) {
+    return a + (b - a) * value();
+}
 
-bool Random::Coin() { return (Gen()() >> 63) != 0; }
+bool Random::Coin() {
+    return (Gen()() >> 63) != 0;
+}
 
-std::mt19937_64& Random::Engine() { return Gen(); }
+std::mt19937_64& Random::Engine() {
+    return Gen();
+}
 
 }  // namespace platform

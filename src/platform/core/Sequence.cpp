@@ -52,7 +52,9 @@ std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
     return h_;
 }
 
-bool SequenceHandle::await_ready() const noexcept { return !Engine::Get().IsSequenceRunning(*this); }
+bool SequenceHandle::await_ready() const noexcept {
+    return !Engine::Get().IsSequenceRunning(*this);
+}
 
 bool SequenceHandle::await_suspend(Sequence::Handle h) noexcept {
     const SequenceHandle self = *this;

@@ -28,7 +28,9 @@ void Trace::Close() {
     g_file = nullptr;
 }
 
-bool Trace::Enabled() { return g_file != nullptr || g_memory; }
+bool Trace::Enabled() {
+    return g_file != nullptr || g_memory;
+}
 
 void Trace::Write(std::string_view kind, nlohmann::json fields) {
     if (!Enabled()) return;
@@ -52,6 +54,8 @@ void Trace::CaptureInMemory(bool on) {
     g_memory = on;
     Memory().clear();
 }
-const std::vector<nlohmann::json>& Trace::Captured() { return Memory(); }
+const std::vector<nlohmann::json>& Trace::Captured() {
+    return Memory();
+}
 
 }  // namespace platform

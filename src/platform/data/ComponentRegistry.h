@@ -66,4 +66,5 @@ bool RegisterComponent(const char* name) {
 }  // namespace platform
 
 // Registers a component class under its own name; put it in the class's .cpp inside its namespace.
-#define CD_COMPONENT(T) [[maybe_unused]] static const bool cd_component_registered_##T = ::platform::RegisterComponent<T>(#T)
+#define CD_COMPONENT(T) \
+    [[maybe_unused]] static const bool cd_component_registered_##T = ::platform::RegisterComponent<T>(#T)

@@ -76,8 +76,7 @@ public:
     explicit FieldList(std::vector<FieldInfo>& out) : out_(out) {}
 
     template <class V, class B>
-        requires std::is_base_of_v<B, T>
-    FieldList& operator()(std::string name, V B::*member) {
+    requires std::is_base_of_v<B, T> FieldList& operator()(std::string name, V B::*member) {
         FieldInfo f;
         f.name = std::move(name);
         f.read = [member](void* obj, const nlohmann::json& j, ReadContext& ctx) {
@@ -95,7 +94,8 @@ public:
 
     // A field reached through accessors (for values kept private).
     template <class V>
-    FieldList& Property(std::string name, std::function<V(const T&)> get, std::function<void(T&, const V&)> set) {
+    FieldList& Property(std::string name, std::function<V(const T&)> get,
+                        std::function<void(T&, const V&)> set) {
         FieldInfo f;
         f.name = std::move(name);
         f.read = [get, set](void* obj, const nlohmann::json& j, ReadContext& ctx) {
@@ -115,8 +115,7 @@ public:
 
     // Adds the fields a base class registers.
     template <class B>
-        requires std::is_base_of_v<B, T>
-    FieldList& Inherit() {
+    requires std::is_base_of_v<B, T> FieldList& Inherit() {
         std::vector<FieldInfo> base;
         FieldList<B> bl(base);
         B::Fields(bl);
@@ -147,12 +146,13 @@ B FieldsOwner(void (*)(FieldList<B>&));
 }
 
 template <class T>
-concept HasFields = requires { detail::FieldsOwner(&T::Fields); };
+concept HasFields = requires {
+    detail::FieldsOwner(&T::Fields);
+};
 
 // The fields of T, including those declared only by a base class's Fields.
 template <class T>
-    requires HasFields<T>
-std::vector<FieldInfo> CollectFields() {
+requires HasFields<T> std::vector<FieldInfo> CollectFields() {
     using Owner = decltype(detail::FieldsOwner(&T::Fields));
     std::vector<FieldInfo> out;
     FieldList<T> list(out);
@@ -171,7 +171,7 @@ void ReadFields(const std::vector<FieldInfo>& fields, void* obj, const nlohmann:
 // ----- value traits -----
 
 template <class T>
-    requires std::is_arithmetic_v<T>
+requires std::is_arithmetic_v<T>
 struct FieldTraits<T> {
     static void Read(const nlohmann::json& j, T& v, ReadContext&) {
         if constexpr (std::is_same_v<T, bool>) {
@@ -201,7 +201,8 @@ struct FieldTraits<std::string> {
 
 template <int N>
 void ReadFloats(const nlohmann::json& j, float* out) {
-    if (!j.is_array() || j.size() != N) throw DataError("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+    if (!j.is_array() || j.size() != N)
+        throw DataError("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
     for (int i = 0; i < N; ++i) {
         if (!j[i].is_number()) throw DataError("expected numbers, got " + j.dump());
         out[i] = j[i].get<float>();
@@ -244,7 +245,7 @@ struct FieldTraits<Color> {
 };
 
 template <class E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct FieldTraits<E> {
     static void Read(const nlohmann::json& j, E& v, ReadContext&) {
         if (j.is_number_integer()) {
@@ -257,7 +258,8 @@ struct FieldTraits<E> {
             }
             throw DataError("no " + std::string(EnumInfo<E>::name) + " value " + j.dump());
         }
-        if (!j.is_string()) throw DataError("expected a " + std::string(EnumInfo<E>::name) + " name, got " + j.dump());
+        if (!j.is_string())
+            throw DataError("expected a " + std::string(EnumInfo<E>::name) + " name, got " + j.dump());
         const std::string s = j.get<std::string>();
         for (const auto& [value, name] : EnumInfo<E>::entries) {
             if (s == name) {
@@ -316,13 +318,14 @@ struct FieldTraits<std::vector<V>> {
 
 // Nested records: plain structs with their own Fields.
 template <class R>
-    requires(HasFields<R> && !std::is_base_of_v<Object, R>)
-struct FieldTraits<R> {
+requires(HasFields<R> && !std::is_base_of_v<Object, R>) struct FieldTraits<R> {
     static const std::vector<FieldInfo>& Info() {
         static const std::vector<FieldInfo> fields = CollectFields<R>();
         return fields;
     }
-    static void Read(const nlohmann::json& j, R& v, ReadContext& ctx) { ReadFields(Info(), &v, j, ctx, "record"); }
+    static void Read(const nlohmann::json& j, R& v, ReadContext& ctx) {
+        ReadFields(Info(), &v, j, ctx, "record");
+    }
     static nlohmann::json Write(const R& v) {
         nlohmann::json o = nlohmann::json::object();
         for (const auto& f : Info()) o[f.name] = f.write(&v);

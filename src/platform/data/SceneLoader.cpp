@@ -81,7 +81,8 @@ void ApplyObjectKeys(GameObject& go, const nlohmann::json& spec, ReadContext& ct
             FieldTraits<int>::Read(*it, go.layer, ctx);
             if (go.layer < 0 || go.layer > 31) throw DataError("layer must be 0 to 31");
         }
-        if (auto it = spec.find("hideInHierarchy"); it != spec.end()) FieldTraits<bool>::Read(*it, go.hideInHierarchy, ctx);
+        if (auto it = spec.find("hideInHierarchy"); it != spec.end())
+            FieldTraits<bool>::Read(*it, go.hideInHierarchy, ctx);
         if (auto it = spec.find("active"); it != spec.end()) {
             bool a = true;
             FieldTraits<bool>::Read(*it, a, ctx);
@@ -150,8 +151,8 @@ Component* FindComponentByTypeName(GameObject& go, const std::string& typeName) 
 
 void ApplyPatch(GameObject& go, const nlohmann::json& patch, ReadContext& ctx, const std::string& file,
                 const std::string& path) {
-    static const std::set<std::string> allowed = {"name", "tag", "layer", "active", "position", "rotation",
-                                                  "scale", "hideInHierarchy", "components"};
+    static const std::set<std::string> allowed = {
+        "name", "tag", "layer", "active", "position", "rotation", "scale", "hideInHierarchy", "components"};
     if (!patch.is_object()) Fail(file, path, "an override must be an object");
     for (auto& [k, v] : patch.items()) {
         if (!allowed.count(k)) Fail(file, path, "unknown override key '" + k + "'");
@@ -163,7 +164,8 @@ void ApplyPatch(GameObject& go, const nlohmann::json& patch, ReadContext& ctx, c
         AddComponents(go, *it, ctx, file, path);
         return;
     }
-    if (!it->is_object()) Fail(file, path, "\"components\" must be an object of overrides or an array to add");
+    if (!it->is_object())
+        Fail(file, path, "\"components\" must be an object of overrides or an array to add");
     for (auto& [typeName, fields] : it->items()) {
         Component* c = FindComponentByTypeName(go, typeName);
         if (!c) Fail(file, path, "no " + typeName + " component to override");
@@ -176,11 +178,12 @@ void ApplyPatch(GameObject& go, const nlohmann::json& patch, ReadContext& ctx, c
 
 ObjectTree BuildObjectTree(const nlohmann::json& spec, ReadContext& ctx, const std::string& file,
                            const std::string& parentPath) {
-    static const std::set<std::string> allowed = {"name",  "tag",      "layer",      "active", "position",
-                                                  "rotation", "scale", "components", "children", "prefab",
-                                                  "overrides", "hideInHierarchy"};
+    static const std::set<std::string> allowed = {"name",     "tag",      "layer",     "active",
+                                                  "position", "rotation", "scale",     "components",
+                                                  "children", "prefab",   "overrides", "hideInHierarchy"};
     if (!spec.is_object()) Fail(file, parentPath, "an object must be a JSON object");
-    std::string name = spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+    std::string name =
+        spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
     std::string path = JoinPath(parentPath, name.empty() ? "GameObject" : name);
     for (auto& [k, v] : spec.items()) {
         if (!allowed.count(k)) Fail(file, path, "unknown key '" + k + "'");
@@ -349,20 +352,25 @@ std::shared_ptr<void> CachedAsset(const std::string& key) {
     return it == Cache().end() ? nullptr : it->second;
 }
 
-void CacheAsset(const std::string& key, std::shared_ptr<void> asset) { Cache()[key] = std::move(asset); }
+void CacheAsset(const std::string& key, std::shared_ptr<void> asset) {
+    Cache()[key] = std::move(asset);
+}
 
 std::string AssetPathOf(const void* asset) {
     auto p = CachedAsset("@path:" + std::to_string(reinterpret_cast<std::uintptr_t>(asset)));
     return p ? *static_cast<std::string*>(p.get()) : std::string();
 }
 
-void ClearAssetCache() { Cache().clear(); }
+void ClearAssetCache() {
+    Cache().clear();
+}
 
 // ----- records and data assets -----
 
 void ReadFields(const std::vector<FieldInfo>& fields, void* obj, const nlohmann::json& j, ReadContext& ctx,
                 std::string_view typeName, std::span<const std::string_view> ignored) {
-    if (!j.is_object()) throw DataError("expected an object for " + std::string(typeName) + ", got " + j.dump());
+    if (!j.is_object())
+        throw DataError("expected an object for " + std::string(typeName) + ", got " + j.dump());
     const std::string base = ctx.where;
     for (auto& [k, v] : j.items()) {
         bool skip = false;
@@ -397,7 +405,8 @@ void FieldTraits<Color>::Read(const nlohmann::json& j, Color& v, ReadContext&) {
         }
         throw DataError("expected a colour like \"#RRGGBB\", got " + j.dump());
     }
-    if (!j.is_array() || (j.size() != 3 && j.size() != 4)) throw DataError("expected a colour, got " + j.dump());
+    if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+        throw DataError("expected a colour, got " + j.dump());
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
         if (!j[i].is_number()) throw DataError("expected a colour, got " + j.dump());
@@ -409,7 +418,9 @@ void FieldTraits<Color>::Read(const nlohmann::json& j, Color& v, ReadContext&) {
 GameObject* AssetReadContext::FindObject(const std::string&) {
     throw DataError("data assets can't reference scene objects");
 }
-GameObject* AssetReadContext::LoadPrefab(const std::string& path) { return Engine::Get().prefabs().Load(path); }
+GameObject* AssetReadContext::LoadPrefab(const std::string& path) {
+    return Engine::Get().prefabs().Load(path);
+}
 
 nlohmann::json ReadJsonFile(const std::string& fullPath) {
     std::ifstream in(fullPath, std::ios::binary);

@@ -20,12 +20,40 @@ State& S() {
     return s;
 }
 
-const char* const kNames[] = {
-    "None", "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M", "N", "O", "P", "Q", "R", "S", "T", "U",
-    "V", "W", "X", "Y", "Z", "0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "Space", "Return", "Escape", "Tab",
-    "Backspace", "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "UpArrow",
-    "DownArrow", "LeftArrow", "RightArrow", "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11",
-    "F12", "Mouse0", "Mouse1", "Mouse2"};
+const char* const kNames[] = {"None",        "A",
+                              "B",           "C",
+                              "D",           "E",
+                              "F",           "G",
+                              "H",           "I",
+                              "J",           "K",
+                              "L",           "M",
+                              "N",           "O",
+                              "P",           "Q",
+                              "R",           "S",
+                              "T",           "U",
+                              "V",           "W",
+                              "X",           "Y",
+                              "Z",           "0",
+                              "1",           "2",
+                              "3",           "4",
+                              "5",           "6",
+                              "7",           "8",
+                              "9",           "Space",
+                              "Return",      "Escape",
+                              "Tab",         "Backspace",
+                              "LeftShift",   "RightShift",
+                              "LeftControl", "RightControl",
+                              "LeftAlt",     "RightAlt",
+                              "UpArrow",     "DownArrow",
+                              "LeftArrow",   "RightArrow",
+                              "F1",          "F2",
+                              "F3",          "F4",
+                              "F5",          "F6",
+                              "F7",          "F8",
+                              "F9",          "F10",
+                              "F11",         "F12",
+                              "Mouse0",      "Mouse1",
+                              "Mouse2"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kKeys);
 
 int Idx(KeyCode k) {
@@ -42,9 +70,15 @@ std::map<std::string, Input::AxisBinding, std::less<>>& Input::axisBindings() {
     return b;
 }
 
-bool Input::GetKey(KeyCode k) { return S().now[Idx(k)]; }
-bool Input::GetKeyDown(KeyCode k) { return S().now[Idx(k)] && !S().before[Idx(k)]; }
-bool Input::GetKeyUp(KeyCode k) { return !S().now[Idx(k)] && S().before[Idx(k)]; }
+bool Input::GetKey(KeyCode k) {
+    return S().now[Idx(k)];
+}
+bool Input::GetKeyDown(KeyCode k) {
+    return S().now[Idx(k)] && !S().before[Idx(k)];
+}
+bool Input::GetKeyUp(KeyCode k) {
+    return !S().now[Idx(k)] && S().before[Idx(k)];
+}
 
 float Input::GetAxis(std::string_view axis) {
     State& s = S();
@@ -59,28 +93,50 @@ float Input::GetAxis(std::string_view axis) {
     return std::clamp(v, -1.0f, 1.0f);
 }
 
-bool Input::GetMouseButton(int b) { return GetKey(static_cast<KeyCode>(Idx(KeyCode::Mouse0) + std::clamp(b, 0, 2))); }
+bool Input::GetMouseButton(int b) {
+    return GetKey(static_cast<KeyCode>(Idx(KeyCode::Mouse0) + std::clamp(b, 0, 2)));
+}
 bool Input::GetMouseButtonDown(int b) {
     return GetKeyDown(static_cast<KeyCode>(Idx(KeyCode::Mouse0) + std::clamp(b, 0, 2)));
 }
 bool Input::GetMouseButtonUp(int b) {
     return GetKeyUp(static_cast<KeyCode>(Idx(KeyCode::Mouse0) + std::clamp(b, 0, 2)));
 }
-Vec2 Input::mousePosition() { return S().mouse; }
-Vec2 Input::mouseScrollDelta() { return S().scroll; }
-int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+Vec2 Input::mousePosition() {
+    return S().mouse;
+}
+Vec2 Input::mouseScrollDelta() {
+    return S().scroll;
+}
+int Input::touchCount() {
+    return static_cast<int>(S().touches.size());
+}
 Touch Input::GetTouch(int i) {
     const auto& t = S().touches;
     return i >= 0 && i < static_cast<int>(t.size()) ? t[i] : Touch{};
 }
-const std::vector<PointerEvent>& Input::pointerEvents() { return S().pointer; }
+const std::vector<PointerEvent>& Input::pointerEvents() {
+    return S().pointer;
+}
 
-void Input::QueueKey(KeyCode k, bool down) { S().queuedKeys.emplace_back(k, down); }
-void Input::QueueAxis(const std::string& axis, float value) { S().queuedAxes[axis] = value; }
-void Input::QueuePointer(PointerEvent e) { S().queuedPointer.push_back(e); }
-void Input::QueueScroll(Vec2 d) { S().queuedScroll += d; }
-void Input::QueueMouseDelta(Vec2 d) { S().queuedMouseDelta += d; }
-void Input::QueueTouch(Touch t) { S().queuedTouches.push_back(t); }
+void Input::QueueKey(KeyCode k, bool down) {
+    S().queuedKeys.emplace_back(k, down);
+}
+void Input::QueueAxis(const std::string& axis, float value) {
+    S().queuedAxes[axis] = value;
+}
+void Input::QueuePointer(PointerEvent e) {
+    S().queuedPointer.push_back(e);
+}
+void Input::QueueScroll(Vec2 d) {
+    S().queuedScroll += d;
+}
+void Input::QueueMouseDelta(Vec2 d) {
+    S().queuedMouseDelta += d;
+}
+void Input::QueueTouch(Touch t) {
+    S().queuedTouches.push_back(t);
+}
 
 void Input::BeginFrame() {
     State& s = S();
@@ -110,7 +166,8 @@ void Input::BeginFrame() {
     // Ended touches drop out the frame after they were reported.
     std::erase_if(s.touches, [](const Touch& t) { return t.phase == Touch::Ended; });
     for (const Touch& t : s.queuedTouches) {
-        auto it = std::find_if(s.touches.begin(), s.touches.end(), [&](const Touch& o) { return o.fingerId == t.fingerId; });
+        auto it = std::find_if(s.touches.begin(), s.touches.end(),
+                               [&](const Touch& o) { return o.fingerId == t.fingerId; });
         if (it == s.touches.end()) {
             s.touches.push_back(t);
         } else {
@@ -120,7 +177,9 @@ void Input::BeginFrame() {
     s.queuedTouches.clear();
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+    S() = State{};
+}
 
 KeyCode Input::KeyFromName(std::string_view name) {
     for (int i = 1; i < kKeys; ++i) {
@@ -129,7 +188,9 @@ KeyCode Input::KeyFromName(std::string_view name) {
     return KeyCode::None;
 }
 
-std::string_view Input::KeyName(KeyCode k) { return kNames[Idx(k)]; }
+std::string_view Input::KeyName(KeyCode k) {
+    return kNames[Idx(k)];
+}
 
 std::function<bool(const std::string&)>& Input::buttonPressHandler() {
     static std::function<bool(const std::string&)> handler;

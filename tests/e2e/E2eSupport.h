@@ -1,0 +1,68 @@
+#pragma once
+// Runs the game binary headless and reads its trace, for end-to-end scenarios.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace e2e {
+
+struct Run {
+    int exitCode = -1;
+    std::string trace;                  // the trace file's text
+    std::vector<nlohmann::json> lines;  // parsed
+    std::string output;                 // stdout and stderr
+};
+
+inline std::filesystem::path TempDir(const std::string& name) {
+    auto dir =
+        std::filesystem::temp_directory_path() / ("citydrive_e2e_" + std::to_string(::getpid()) + "_" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// args are appended to "citydrive --headless"; the trace and data folder are placed in a fresh folder.
+inline Run RunGame(const std::string& name, const std::string& args) {
+    const auto dir = TempDir(name);
+    const auto trace = dir / "trace.jsonl";
+    const auto out = dir / "out.txt";
+    const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + CITYDRIVE_BINARY +
+                            " --headless --data-dir '" + (dir / "data").string() + "' --trace '" +
+                            trace.string() + "' " + args + " > '" + out.string() + "' 2>&1";
+    Run r;
+    const int status = std::system(cmd.c_str());
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    {
+        std::ifstream in(trace);
+        r.trace.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    {
+        std::ifstream in(out);
+        r.output.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty()) r.lines.push_back(nlohmann::json::parse(line));
+    }
+    return r;
+}
+
+inline std::string TestPath(const std::string& rel) {
+    return std::string(CITYDRIVE_TEST_DIR) + "/" + rel;
+}
+
+// First trace line of a kind whose fields match all of the given ones, or null.
+inline const nlohmann::json* Find(const Run& r, const std::string& kind, const nlohmann::json& match) {
+    for (const auto& l : r.lines) {
+        if (l.value("kind", "") != kind) continue;
+        bool ok = true;
+        for (auto& [k, v] : match.items()) ok = ok && l.contains(k) && l[k] == v;
+        if (ok) return &l;
+    }
+    return nullptr;
+}
+
+}  // namespace e2e
