@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/InputScript.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -52,6 +53,7 @@ int RunHeadless(const CommandLine& cl) {
     }
     Engine::Options options;
     options.assetRoot = cl.assetRoot;
+    Audio::Init(AudioBackendKind::Null);  // no sound device without a window
     Engine engine(options);
     if (!Boot(cl, engine)) return 2;
 
