@@ -13,6 +13,7 @@ struct State {
     std::vector<std::pair<KeyCode, bool>> queuedKeys;
     std::vector<PointerEvent> queuedPointer, pointer;
     std::vector<Touch> queuedTouches, touches;
+    bool cursorLocked = false;
     Vec2 mouse{0, 0}, scroll{0, 0}, queuedScroll{0, 0}, mouseDelta{0, 0}, queuedMouseDelta{0, 0};
 };
 State& S() {
@@ -53,7 +54,10 @@ const char* const kNames[] = {"None",        "A",
                               "F9",          "F10",
                               "F11",         "F12",
                               "Mouse0",      "Mouse1",
-                              "Mouse2"};
+                              "Mouse2",      "PageUp",
+                              "PageDown",    "Home",
+                              "End",         "Delete",
+                              "Insert"};
 static_assert(sizeof(kNames) / sizeof(kNames[0]) == kKeys);
 
 int Idx(KeyCode k) {
@@ -179,6 +183,13 @@ void Input::BeginFrame() {
 
 void Input::Reset() {
     S() = State{};
+}
+
+void Input::SetCursorLocked(bool locked) {
+    S().cursorLocked = locked;
+}
+bool Input::cursorLocked() {
+    return S().cursorLocked;
 }
 
 KeyCode Input::KeyFromName(std::string_view name) {

@@ -81,6 +81,12 @@ enum class KeyCode : int {
     Mouse0,
     Mouse1,
     Mouse2,
+    PageUp,
+    PageDown,
+    Home,
+    End,
+    Delete,
+    Insert,
     Count
 };
 
@@ -123,6 +129,10 @@ public:
     // Applies queued events; called by the engine at the start of a frame.
     static void BeginFrame();
     static void Reset();
+
+    // Cursor lock (mouse look): hidden, held in the window, reporting only motion. The window applies it.
+    static void SetCursorLocked(bool locked);
+    static bool cursorLocked();
 
     static KeyCode KeyFromName(std::string_view name);
     static std::string_view KeyName(KeyCode k);

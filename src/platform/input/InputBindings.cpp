@@ -1,0 +1,137 @@
+#include "platform/input/InputBindings.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+KeyCode Key(const nlohmann::json& j, const std::string& where) {
+    if (!j.is_string()) {
+        Log::Warning("input bindings: {}: expected a key name, got {}", where, j.dump());
+        return KeyCode::None;
+    }
+    const KeyCode k = Input::KeyFromName(j.get<std::string>());
+    if (k == KeyCode::None) Log::Warning("input bindings: {}: unknown key '{}'", where, j.get<std::string>());
+    return k;
+}
+
+std::vector<KeyCode> KeyList(const nlohmann::json& j, const std::string& where) {
+    std::vector<KeyCode> out;
+    if (!j.is_array()) {
+        Log::Warning("input bindings: {}: expected a list of key names", where);
+        return out;
+    }
+    for (const auto& e : j) {
+        if (KeyCode k = Key(e, where); k != KeyCode::None) out.push_back(k);
+    }
+    return out;
+}
+}  // namespace
+
+InputBindings InputBindings::Defaults() {
+    InputBindings b;
+    b.axes["Horizontal"] = {{KeyCode::A, KeyCode::LeftArrow}, {KeyCode::D, KeyCode::RightArrow}};
+    b.axes["Vertical"] = {{KeyCode::S, KeyCode::DownArrow}, {KeyCode::W, KeyCode::UpArrow}};
+    b.controllerButtons = {
+        {"a", KeyCode::Space},
+        {"b", KeyCode::F},
+        {"x", KeyCode::E},
+        {"y", KeyCode::Return},
+        {"start", KeyCode::Escape},
+        {"back", KeyCode::Tab},
+        {"leftshoulder", KeyCode::Q},
+        {"rightshoulder", KeyCode::R},
+        {"dpup", KeyCode::UpArrow},
+        {"dpdown", KeyCode::DownArrow},
+        {"dpleft", KeyCode::LeftArrow},
+        {"dpright", KeyCode::RightArrow},
+        {"leftstick", KeyCode::LeftShift},
+    };
+    b.controllerAxes = {
+        {"leftx", {"Horizontal", false}},
+        {"lefty", {"Vertical", true}},
+        {"rightx", {"Mouse X", false}},
+        {"righty", {"Mouse Y", true}},
+    };
+    return b;
+}
+
+void InputBindings::Apply(const nlohmann::json& doc, const std::string& source) {
+    if (!doc.is_object()) {
+        Log::Error("input bindings: {}: expected a JSON object; keeping the defaults", source);
+        return;
+    }
+    for (const auto& [name, value] : doc.items()) {
+        const std::string where = source + ": " + name;
+        if (name == "axes" && value.is_object()) {
+            for (const auto& [axis, keysOf] : value.items()) {
+                if (!keysOf.is_object() || !keysOf.contains("negative") || !keysOf.contains("positive")) {
+                    Log::Warning(
+                        "input bindings: {}.{}: expected {{\"negative\": [...], \"positive\": [...]}}", where,
+                        axis);
+                    continue;
+                }
+                axes[axis] = {KeyList(keysOf["negative"], where + "." + axis),
+                              KeyList(keysOf["positive"], where + "." + axis)};
+            }
+        } else if (name == "keys" && value.is_object()) {
+            for (const auto& [physical, game] : value.items()) {
+                const KeyCode from = Input::KeyFromName(physical);
+                const KeyCode to = Key(game, where + "." + physical);
+                if (from == KeyCode::None) {
+                    Log::Warning("input bindings: {}: unknown key '{}'", where, physical);
+                } else if (to != KeyCode::None) {
+                    keys[from] = to;
+                }
+            }
+        } else if (name == "controllerButtons" && value.is_object()) {
+            for (const auto& [button, game] : value.items()) {
+                if (KeyCode k = Key(game, where + "." + button); k != KeyCode::None)
+                    controllerButtons[button] = k;
+            }
+        } else if (name == "controllerAxes" && value.is_object()) {
+            for (const auto& [stick, axis] : value.items()) {
+                if (!axis.is_object() || !axis.contains("axis") || !axis["axis"].is_string()) {
+                    Log::Warning("input bindings: {}.{}: expected {{\"axis\": name, \"invert\": bool}}",
+                                 where, stick);
+                    continue;
+                }
+                controllerAxes[stick] = {axis["axis"].get<std::string>(), axis.value("invert", false)};
+            }
+        } else if (name == "mouseSensitivity" && value.is_number() && value.get<float>() > 0) {
+            mouseSensitivity = value.get<float>();
+        } else if (name == "stickDeadZone" && value.is_number() && value.get<float>() >= 0 &&
+                   value.get<float>() < 1) {
+            stickDeadZone = value.get<float>();
+        } else {
+            Log::Warning("input bindings: {}: unknown or malformed entry, ignored", where);
+        }
+    }
+}
+
+InputBindings InputBindings::Load(const std::vector<std::string>& files) {
+    InputBindings b = Defaults();
+    for (const std::string& file : files) {
+        std::error_code ec;
+        if (!std::filesystem::exists(file, ec)) continue;
+        std::ifstream in(file);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (doc.is_discarded()) {
+            Log::Error("input bindings: {} is not valid JSON; its bindings are ignored", file);
+            continue;
+        }
+        b.Apply(doc, file);
+    }
+    b.InstallAxes();
+    return b;
+}
+
+void InputBindings::InstallAxes() const {
+    auto& installed = Input::axisBindings();
+    for (const auto& [axis, binding] : axes) installed[axis] = binding;
+}
+
+}  // namespace platform

@@ -1,0 +1,33 @@
+#pragma once
+// Feeds SDL's keyboard, mouse, touch and game-controller events into Input, through the bindings.
+#include <SDL2/SDL.h>
+
+#include <map>
+
+#include "platform/input/InputBindings.h"
+
+namespace platform {
+
+class SdlInput {
+public:
+    explicit SdlInput(InputBindings bindings);
+    ~SdlInput();
+    SdlInput(const SdlInput&) = delete;
+
+    // pixelScale: drawable pixels per window coordinate (above 1 on high-density screens).
+    void Handle(const SDL_Event& e, Vec2 pixelScale);
+    // Once per frame after the events: held sticks that stand for mouse motion, and the cursor lock.
+    void EndEvents(SDL_Window* window, float dt);
+
+    static KeyCode FromScancode(SDL_Scancode sc);
+    const InputBindings& bindings() const { return bindings_; }
+
+private:
+    void Key(KeyCode physical, bool down);
+    InputBindings bindings_;
+    std::map<SDL_JoystickID, SDL_GameController*> controllers_;
+    Vec2 stickLook_{0, 0};
+    bool locked_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,484 @@
+#include "platform/render/GLRenderer.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <map>
+#include <tuple>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/SkidMarks.h"
+
+namespace platform {
+
+namespace {
+
+const char* kLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 iModel0;
+layout(location = 4) in vec4 iModel1;
+layout(location = 5) in vec4 iModel2;
+layout(location = 6) in vec4 iModel3;
+layout(location = 7) in vec4 iColor;
+layout(location = 8) in vec4 iEmission;
+uniform mat4 uViewProj;
+uniform mat4 uView;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out float vDistance;
+void main() {
+    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    vUv = aUv;
+    vColor = iColor;
+    vEmission = iEmission.rgb;
+    vDistance = length((uView * world).xyz);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* kLitFragment = R"(
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec3 vEmission;
+in float vDistance;
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec3 uFog;  // start, end, on
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    vec4 base = vColor * texture(uTexture, vUv);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    vec3 c = base.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
+    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(c, uFogColor, fog), base.a);
+}
+)";
+
+const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;
+layout(location = 1) in vec4 iPositionSize;
+layout(location = 2) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = iPositionSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * iPositionSize.w;
+    vCorner = aCorner * 2.0;
+    vColor = iColor;
+    gl_Position = uViewProj * vec4(world, 1.0);
+}
+)";
+
+const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    float r = length(vCorner);
+    float a = vColor.a * (1.0 - smoothstep(0.55, 1.0, r));
+    if (a <= 0.003) discard;
+    fragColor = vec4(vColor.rgb, a);
+}
+)";
+
+const char* kColorVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kColorFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+Vec4 ToVec4(const Color& c) {
+    return {c.r, c.g, c.b, c.a};
+}
+
+void SetInstanceAttributes(std::size_t byteOffset) {
+    const GLsizei stride = sizeof(glm::mat4) + 2 * sizeof(Vec4);
+    for (GLuint i = 0; i < 6; ++i) {
+        glEnableVertexAttribArray(3 + i);
+        glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(byteOffset + i * sizeof(Vec4)));
+        glVertexAttribDivisor(3 + i, 1);
+    }
+}
+
+}  // namespace
+
+GLRenderer::GLRenderer() = default;
+
+GLRenderer::~GLRenderer() {
+    if (!ready_) return;
+    for (auto& [mesh, gpu] : meshes_) {
+        glDeleteVertexArrays(1, &gpu.vao);
+        glDeleteBuffers(1, &gpu.vbo);
+        glDeleteBuffers(1, &gpu.ibo);
+    }
+    for (auto& [tex, gpu] : textures_) glDeleteTextures(1, &gpu.id);
+    GLuint buffers[] = {instanceVbo_, quadVbo_, particleVbo_, colorVbo_};
+    glDeleteBuffers(4, buffers);
+    GLuint arrays[] = {quadVao_, colorVao_};
+    glDeleteVertexArrays(2, arrays);
+    glDeleteTextures(1, &whiteTexture_);
+}
+
+bool GLRenderer::Init() {
+    if (ready_) return true;
+    if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
+        !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
+        !color_.Build("color", kColorVertex, kColorFragment)) {
+        return false;
+    }
+    glGenBuffers(1, &instanceVbo_);
+
+    // Particles: a unit quad drawn once per particle.
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+    glGenVertexArrays(1, &quadVao_);
+    glBindVertexArray(quadVao_);
+    glGenBuffers(1, &quadVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glGenBuffers(1, &particleVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    for (GLuint i = 0; i < 2; ++i) {
+        glEnableVertexAttribArray(1 + i);
+        glVertexAttribPointer(1 + i, 4, GL_FLOAT, GL_FALSE, 2 * sizeof(Vec4),
+                              reinterpret_cast<const void*>(i * sizeof(Vec4)));
+        glVertexAttribDivisor(1 + i, 1);
+    }
+
+    glGenVertexArrays(1, &colorVao_);
+    glBindVertexArray(colorVao_);
+    glGenBuffers(1, &colorVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ColorVertex),
+                          reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
+    glBindVertexArray(0);
+
+    // Untextured materials sample a white pixel, so one shader serves both.
+    const std::uint8_t white[] = {255, 255, 255, 255};
+    glGenTextures(1, &whiteTexture_);
+    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    ready_ = true;
+    return true;
+}
+
+GLRenderer::GpuMesh& GLRenderer::MeshFor(const Mesh& mesh) {
+    GpuMesh& g = meshes_[&mesh];
+    g.lastUsed = frame_;
+    if (g.vao && g.revision == mesh.revision()) return g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(Mesh::Vertex)),
+                 mesh.vertices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                          reinterpret_cast<const void*>(offsetof(Mesh::Vertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                          reinterpret_cast<const void*>(offsetof(Mesh::Vertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Mesh::Vertex),
+                          reinterpret_cast<const void*>(offsetof(Mesh::Vertex, uv)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)), mesh.indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh.indices.size());
+    g.revision = mesh.revision();
+    return g;
+}
+
+GLuint GLRenderer::TextureId(const Texture& texture) {
+    GpuTexture& g = textures_[&texture];
+    g.lastUsed = frame_;
+    if (g.id && g.revision == texture.revision()) return g.id;
+    if (texture.width <= 0 || texture.height <= 0 ||
+        texture.pixels.size() <
+            static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height) * 4) {
+        Log::Warning("texture {} has no usable pixels; drawn white", texture.name);
+        return whiteTexture_;
+    }
+    if (!g.id) glGenTextures(1, &g.id);
+    glBindTexture(GL_TEXTURE_2D, g.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width, texture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.pixels.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    g.revision = texture.revision();
+    return g.id;
+}
+
+void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
+    ++frame_;
+    if (!ready_) return;
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    glViewport(0, 0, width, height);
+    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, bg.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!camera || !Engine::Exists()) return;
+
+    // One walk over the world collects everything drawable.
+    for (auto& [key, b] : batches_) b.instances.clear();
+    particleData_.clear();
+    lineVertices_.clear();
+    skidVertices_.clear();
+    std::vector<ParticleSystem*> particleSystems;
+    std::vector<LineRenderer*> lines;
+    std::vector<SkidMarks*> skids;
+    for (Component* c : Engine::Get().FindObjectsOfType<Component>()) {
+        if (!c->enabled()) continue;
+        if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+            const Mesh* mesh = r->sharedMeshPtr();
+            if (!mesh || mesh->indices.empty()) continue;
+            const Texture* tex = r->material.texture.get();
+            const bool transparent = r->material.color.a < 0.999f;
+            Batch& b = batches_[{mesh, tex, transparent}];
+            b.mesh = mesh, b.texture = tex, b.transparent = transparent;
+            b.instances.push_back({r->transform()->localToWorldMatrix(), ToVec4(r->material.color),
+                                   ToVec4(r->material.emission)});
+        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
+            particleSystems.push_back(p);
+        } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
+            lines.push_back(l);
+        } else if (auto* s = dynamic_cast<SkidMarks*>(c)) {
+            skids.push_back(s);
+        }
+    }
+
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 view = camera->worldToCameraMatrix();
+    const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
+    const RenderSettings& settings = RenderSettings::Active();
+    const Light* sun = Light::Sun();
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    // The view flips handedness (the camera's right is +x while it looks along +z), so outward
+    // faces wound counter-clockwise in the world reach the screen clockwise.
+    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
+    glDisable(GL_BLEND);
+
+    lit_.Use();
+    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(lit_.Uniform("uView"), 1, GL_FALSE, &view[0][0]);
+    const Vec3 toLight = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1, 0.2f));
+    const Vec3 lightColor = sun ? Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity : Vec3(0);
+    glUniform3fv(lit_.Uniform("uToLight"), 1, &toLight[0]);
+    glUniform3fv(lit_.Uniform("uLightColor"), 1, &lightColor[0]);
+    glUniform3f(lit_.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g,
+                settings.ambientLight.b);
+    glUniform3f(lit_.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    glUniform3f(lit_.Uniform("uFog"), settings.fogStartDistance, settings.fogEndDistance,
+                settings.fog ? 1.0f : 0.0f);
+    glUniform1i(lit_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+
+    std::vector<Batch*> live;
+    for (auto& [key, b] : batches_) {
+        if (!b.instances.empty()) live.push_back(&b);
+    }
+    DrawBatches(live, false);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(live, true);
+
+    // Skid marks lie on the road and are drawn before what floats above it.
+    for (SkidMarks* s : skids) {
+        const auto& sections = s->sections();
+        for (const SkidMarks::Section& sec : sections) {
+            if (!s->Joins(sec)) continue;
+            const SkidMarks::Section& last = sections[static_cast<std::size_t>(sec.lastIndex)];
+            const Vec4 c0(s->color.r, s->color.g, s->color.b, s->color.a * last.intensity);
+            const Vec4 c1(s->color.r, s->color.g, s->color.b, s->color.a * sec.intensity);
+            skidVertices_.insert(skidVertices_.end(), {{last.left, c0},
+                                                       {last.right, c0},
+                                                       {sec.right, c1},
+                                                       {last.left, c0},
+                                                       {sec.right, c1},
+                                                       {sec.left, c1}});
+        }
+    }
+    glDisable(GL_CULL_FACE);
+    DrawColorTriangles(skidVertices_, viewProj);
+
+    const Vec3 eye = camera->transform()->position();
+    for (LineRenderer* l : lines) {
+        const std::vector<Vec3> pts = l->WorldPoints();
+        if (pts.size() < 2) continue;
+        const float n = static_cast<float>(pts.size() - 1);
+        for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+            const float t0 = static_cast<float>(i) / n, t1 = static_cast<float>(i + 1) / n;
+            const Vec3 along = pts[i + 1] - pts[i];
+            Vec3 side = glm::cross(along, eye - pts[i]);
+            if (glm::length(side) < 1e-6f) continue;
+            side = glm::normalize(side);
+            const float w0 = glm::mix(l->startWidth, l->endWidth, t0) * 0.5f;
+            const float w1 = glm::mix(l->startWidth, l->endWidth, t1) * 0.5f;
+            const Vec4 c0 = glm::mix(ToVec4(l->startColor), ToVec4(l->endColor), t0);
+            const Vec4 c1 = glm::mix(ToVec4(l->startColor), ToVec4(l->endColor), t1);
+            const Vec3 a = pts[i] + side * w0, b = pts[i] - side * w0;
+            const Vec3 c = pts[i + 1] - side * w1, d = pts[i + 1] + side * w1;
+            lineVertices_.insert(lineVertices_.end(), {{a, c0}, {b, c0}, {c, c1}, {a, c0}, {c, c1}, {d, c1}});
+        }
+    }
+    DrawColorTriangles(lineVertices_, viewProj);
+
+    for (ParticleSystem* p : particleSystems) {
+        for (const ParticleSystem::Particle& q : p->particles()) {
+            const float t = std::clamp(q.age / q.lifetime, 0.0f, 1.0f);
+            const float size = q.size * glm::mix(1.0f, p->endSizeMultiplier, t);
+            const Vec4 c = glm::mix(ToVec4(q.color), ToVec4(p->endColor) * Vec4(1, 1, 1, q.color.a), t);
+            particleData_.push_back(Vec4(q.position, size));
+            particleData_.push_back(c);
+        }
+    }
+    DrawParticles(view, viewProj);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    if (frame_ % 600 == 0) Purge();
+}
+
+void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
+    std::vector<Instance> all;
+    struct Span {
+        Batch* batch;
+        std::size_t first, count;
+    };
+    std::vector<Span> spans;
+    for (Batch* b : batches) {
+        if (b->transparent != transparent) continue;
+        spans.push_back({b, all.size(), b->instances.size()});
+        all.insert(all.end(), b->instances.begin(), b->instances.end());
+    }
+    if (all.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(),
+                 GL_STREAM_DRAW);
+    for (const Span& s : spans) {
+        GpuMesh& g = MeshFor(*s.batch->mesh);
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        SetInstanceAttributes(s.first * sizeof(Instance));
+        glBindTexture(GL_TEXTURE_2D, s.batch->texture ? TextureId(*s.batch->texture) : whiteTexture_);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(s.count));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(s.count);
+        stats_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(s.count);
+    }
+}
+
+void GLRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProj) {
+    if (particleData_.empty()) return;
+    particle_.Use();
+    glUniformMatrix4fv(particle_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    // The camera's right and up in world space are the first two rows of the view's rotation.
+    const Vec3 right(view[0][0], view[1][0], view[2][0]);
+    const Vec3 up(view[0][1], view[1][1], view[2][1]);
+    glUniform3fv(particle_.Uniform("uCameraRight"), 1, &right[0]);
+    glUniform3fv(particle_.Uniform("uCameraUp"), 1, &up[0]);
+    glBindVertexArray(quadVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleData_.size() * sizeof(Vec4)),
+                 particleData_.data(), GL_STREAM_DRAW);
+    const auto count = static_cast<GLsizei>(particleData_.size() / 2);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
+    ++stats_.drawCalls;
+    stats_.particles += count;
+    stats_.triangles += 2L * count;
+}
+
+void GLRenderer::DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj) {
+    if (vertices.empty()) return;
+    color_.Use();
+    glUniformMatrix4fv(color_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+    glBindVertexArray(colorVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ColorVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<long>(vertices.size() / 3);
+}
+
+void GLRenderer::Purge() {
+    // GPU copies of meshes and textures nobody drew for a while (their owners may be gone).
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (frame_ - it->second.lastUsed > 300) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (frame_ - it->second.lastUsed > 300) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::erase_if(batches_, [](const auto& kv) { return kv.second.instances.empty(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+#pragma once
+// Draws the loaded scenes through OpenGL 3.3 core (GLES 3 compatible): lit meshes batched by mesh and
+// texture into instanced calls, billboard particles, camera-facing lines and skid-mark strips, with a
+// directional light, ambient light and distance fog.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/ShaderProgram.h"
+
+namespace platform {
+
+class Camera;
+class Mesh;
+class Texture;
+
+class GLRenderer {
+public:
+    struct Stats {
+        int drawCalls = 0;
+        int instances = 0;
+        long triangles = 0;
+        int particles = 0;
+    };
+
+    GLRenderer();
+    ~GLRenderer();
+    GLRenderer(const GLRenderer&) = delete;
+
+    // Needs a current GL context. Logs and returns false when the shaders can't be built.
+    bool Init();
+    // Clears and draws what camera sees into the bound framebuffer of width x height pixels. Without a
+    // camera only the clear colour is drawn.
+    void RenderScene(const Camera* camera, int width, int height);
+    const Stats& stats() const { return stats_; }
+    void ResetStats() { stats_ = {}; }
+    void RestoreStats(const Stats& s) { stats_ = s; }
+    // Counted by the 2D pass too, so the figure is the whole frame's.
+    void CountDrawCall() { ++stats_.drawCalls; }
+
+    // GPU copy of a texture (uploaded on first use and after it changes).
+    GLuint TextureId(const Texture& texture);
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        std::uint64_t revision = 0;
+        std::int64_t lastUsed = 0;
+    };
+    struct GpuTexture {
+        GLuint id = 0;
+        std::uint64_t revision = 0;
+        std::int64_t lastUsed = 0;
+    };
+    struct Instance {
+        glm::mat4 model;
+        Vec4 color;
+        Vec4 emission;
+    };
+    struct Batch {
+        const Mesh* mesh;
+        const Texture* texture;
+        bool transparent;
+        std::vector<Instance> instances;
+    };
+    struct ColorVertex {
+        Vec3 position;
+        Vec4 color;
+    };
+
+    GpuMesh& MeshFor(const Mesh& mesh);
+    void DrawBatches(std::vector<Batch*>& batches, bool transparent);
+    void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
+    void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
+    void Purge();
+
+    ShaderProgram lit_, particle_, color_;
+    std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Texture*, GpuTexture> textures_;
+    GLuint instanceVbo_ = 0;
+    GLuint quadVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
+    GLuint colorVao_ = 0, colorVbo_ = 0;
+    GLuint whiteTexture_ = 0;
+    std::map<std::tuple<const Mesh*, const Texture*, bool>, Batch> batches_;
+    std::vector<Vec4> particleData_;
+    std::vector<ColorVertex> lineVertices_, skidVertices_;
+    Stats stats_;
+    std::int64_t frame_ = 0;
+    bool ready_ = false;
+};
+
+}  // namespace platform

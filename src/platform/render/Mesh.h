@@ -1,0 +1,43 @@
+#pragma once
+// Triangle meshes: the built-in primitives and meshes loaded from Wavefront OBJ files.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+enum class PrimitiveType { Box, Sphere, Cylinder, Capsule, Plane, Ramp };
+
+class Mesh {
+public:
+    struct Vertex {
+        Vec3 position;
+        Vec3 normal;
+        Vec2 uv;
+    };
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;  // triangles, counter-clockwise seen from outside
+    std::string name;
+
+    // Unit-sized primitives centred on the origin (the plane is 10 x 10 in x-z, facing +y; the ramp's
+    // slope rises towards +z).
+    static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // Wavefront OBJ (v, vt, vn, f; polygons are fanned into triangles). Throws DataError.
+    static std::shared_ptr<Mesh> LoadAsset(const std::string& fullPath);
+    static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& source);
+
+    std::size_t triangleCount() const { return indices.size() / 3; }
+    // Changes each time the geometry is replaced, so GPU copies know to refresh.
+    std::uint64_t revision() const { return revision_; }
+    void MarkChanged();
+
+    Mesh();
+
+private:
+    std::uint64_t revision_;
+};
+
+}  // namespace platform

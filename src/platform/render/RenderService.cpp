@@ -1,0 +1,83 @@
+#include "platform/render/RenderService.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Screen.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderTexture.h"
+
+namespace platform {
+
+bool RenderService::Init() {
+    ready_ = renderer_.Init();
+    if (!ready_) Log::Error("the renderer could not start; the window stays blank");
+    return ready_;
+}
+
+RenderService* RenderService::Find() {
+    return Engine::Exists() ? Engine::Get().FindService<RenderService>() : nullptr;
+}
+
+int RenderService::AddOverlay(Overlay overlay) {
+    overlays_.emplace_back(nextOverlay_, std::move(overlay));
+    return nextOverlay_++;
+}
+
+void RenderService::RemoveOverlay(int id) {
+    std::erase_if(overlays_, [id](const auto& o) { return o.first == id; });
+}
+
+void RenderService::OnRender() {
+    if (!ready_) return;
+    renderer_.ResetStats();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    renderer_.RenderScene(Camera::Current(), Screen::width(), Screen::height());
+    // Overlays may add or remove overlays; walk a copy.
+    auto overlays = overlays_;
+    for (auto& [id, overlay] : overlays) {
+        glViewport(0, 0, Screen::width(), Screen::height());
+        overlay(Screen::width(), Screen::height());
+    }
+    lastStats_ = renderer_.stats();
+}
+
+Picture RenderService::Capture(const Camera* camera, int width, int height, bool alpha) {
+    Picture pic;
+    if (!ready_) {
+        Log::Warning("no renderer; nothing captured");
+        return pic;
+    }
+    if (!camera) camera = Camera::main();
+    if (!camera) camera = Camera::Current();
+    if (!camera) {
+        Log::Warning("no camera to capture");
+        return pic;
+    }
+    RenderTexture target(width, height);
+    if (!target.valid()) return pic;
+    target.Bind();
+    const GLRenderer::Stats before = renderer_.stats();
+    renderer_.RenderScene(camera, width, height);
+    pic.width = width;
+    pic.height = height;
+    pic.channels = alpha ? 4 : 3;
+    pic.pixels = target.ReadPixels(alpha);
+    // An extra render for a capture is not part of the frame's figures.
+    renderer_.RestoreStats(before);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, Screen::width(), Screen::height());
+    return pic;
+}
+
+Picture RenderService::ReadBackBuffer(int width, int height) const {
+    Picture pic;
+    if (!ready_ || width <= 0 || height <= 0) return pic;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    pic.width = width;
+    pic.height = height;
+    pic.channels = 3;
+    pic.pixels = ReadFramebuffer(width, height, false);
+    return pic;
+}
+
+}  // namespace platform

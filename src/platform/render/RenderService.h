@@ -1,0 +1,52 @@
+#pragma once
+// Rendering as an engine service: at the render step of each frame the current camera's view is drawn
+// to the window, then the overlays (the game's UI, developer tools) on top. Only windowed runs create
+// it, after the GL context exists; headless runs never touch GL.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/core/Engine.h"
+#include "platform/render/GLRenderer.h"
+#include "platform/render/Picture.h"
+
+namespace platform {
+
+class Camera;
+
+class RenderService : public EngineService {
+public:
+    // Needs a current GL context. Returns false (logged) when the renderer can't start.
+    bool Init();
+    bool ready() const { return ready_; }
+
+    void OnRender() override;
+    int Order() const override { return 100; }
+
+    // Drawn after the scene each frame, in order, with the target's size in pixels.
+    using Overlay = std::function<void(int width, int height)>;
+    int AddOverlay(Overlay overlay);
+    void RemoveOverlay(int id);
+
+    // Renders camera (default: the main camera) into an off-screen target of width x height and reads it
+    // back, RGBA when alpha is true, otherwise RGB. Empty (logged) when it can't.
+    Picture Capture(const Camera* camera, int width, int height, bool alpha);
+    // The rendered frame as it stands in the window's back buffer (what the player sees, UI included).
+    Picture ReadBackBuffer(int width, int height) const;
+
+    GLRenderer& renderer() { return renderer_; }
+    // Stats of the last rendered frame.
+    const GLRenderer::Stats& lastFrameStats() const { return lastStats_; }
+
+    // The service of the running engine, or nullptr (headless runs).
+    static RenderService* Find();
+
+private:
+    GLRenderer renderer_;
+    std::vector<std::pair<int, Overlay>> overlays_;
+    int nextOverlay_ = 1;
+    GLRenderer::Stats lastStats_;
+    bool ready_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "RenderFixture.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+
+using namespace platform;
+using rendertest::Near;
+using rendertest::PixelAt;
+using rendertest::Rgb;
+
+namespace {
+
+// A red box in front of the camera on a grey ground, a small green box to the right, a light shining
+// down and away from the camera, ambient 0.2, no fog.
+struct FixtureScene {
+    Camera* camera;
+    explicit FixtureScene(Engine& engine) {
+        GameObject* cam = engine.CreateGameObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 1, -5});
+        camera = cam->AddComponent<Camera>();
+        camera->backgroundColor = {0, 0, 1, 1};
+        camera->fieldOfView = 60;
+
+        GameObject* sun = engine.CreateGameObject("Sun");
+        sun->transform()->SetForward(glm::normalize(Vec3(0, -1, 1)));
+        sun->AddComponent<Light>()->color = {1, 1, 1, 1};
+
+        auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+        settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+        settings->fog = false;
+
+        GameObject* ground = engine.CreateGameObject("Ground");
+        ground->transform()->SetLocalScale({10, 1, 10});
+        auto* g = ground->AddComponent<MeshRenderer>();
+        g->primitive = PrimitiveType::Plane;
+        g->material.color = {0.5f, 0.5f, 0.5f, 1};
+
+        GameObject* box = engine.CreateGameObject("Red Box");
+        box->transform()->SetPosition({0, 1, 0});
+        box->AddComponent<MeshRenderer>()->material.color = {1, 0, 0, 1};
+
+        GameObject* marker = engine.CreateGameObject("Green Box");
+        marker->transform()->SetPosition({2.5f, 1, 0});
+        marker->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});
+        marker->AddComponent<MeshRenderer>()->material.color = {0, 1, 0, 1};
+    }
+};
+
+}  // namespace
+
+class GLRendererTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = rendertest::OpenTestWindow();
+        ASSERT_TRUE(window) << "no GL window on the offscreen driver";
+        service = &engine.Service<RenderService>();
+        ASSERT_TRUE(service->Init());
+    }
+    std::unique_ptr<Window> window;
+    Engine engine;
+    RenderService* service = nullptr;
+};
+
+TEST_F(GLRendererTest, FixtureSceneColoursAndOrientation) {
+    FixtureScene scene(engine);
+    engine.Tick(0.016f);
+    const Picture pic = service->Capture(scene.camera, 320, 180, false);
+    ASSERT_EQ(pic.width, 320);
+    ASSERT_EQ(pic.height, 180);
+    ASSERT_EQ(pic.channels, 3);
+
+    // Front face of the box: normal -z, lit at 45 degrees: 1 * (0.2 + cos 45).
+    EXPECT_TRUE(Near(PixelAt(pic, 160, 90), {231, 0, 0}));
+    // Ground below the box: 0.5 * (0.2 + cos 45).
+    EXPECT_TRUE(Near(PixelAt(pic, 160, 170), {116, 116, 116}));
+    // Sky above the horizon is the camera's background.
+    EXPECT_TRUE(Near(PixelAt(pic, 20, 5), {0, 0, 255}));
+    // The green marker at +x shows on the right side of the picture, not mirrored.
+    const Vec3 s = scene.camera->WorldToScreenPoint({2.5f, 1, -0.25f}, 320, 180);
+    ASSERT_GT(s.x, 200);
+    EXPECT_TRUE(Near(PixelAt(pic, static_cast<int>(s.x), 180 - static_cast<int>(s.y)), {0, 231, 0}));
+    EXPECT_TRUE(Near(PixelAt(pic, 320 - static_cast<int>(s.x), 180 - static_cast<int>(s.y)), {0, 0, 255}));
+}
+
+TEST_F(GLRendererTest, AlphaCaptureKeepsTheBackgroundAlpha) {
+    FixtureScene scene(engine);
+    scene.camera->backgroundColor = {0, 0, 0, 0};
+    const Picture pic = service->Capture(scene.camera, 64, 36, true);
+    ASSERT_EQ(pic.channels, 4);
+    EXPECT_EQ(pic.pixels[3], 0);  // sky corner: transparent
+    const std::size_t centre = (18 * 64 + 32) * 4;
+    EXPECT_EQ(pic.pixels[centre + 3], 255);  // the box: opaque
+}
+
+TEST_F(GLRendererTest, ThousandsOfBoxesDrawInOneCall) {
+    FixtureScene scene(engine);
+    for (int i = 0; i < 3000; ++i) {
+        GameObject* b = engine.CreateGameObject("Building");
+        b->transform()->SetPosition(
+            {static_cast<float>(i % 60) * 3 - 90, 0.5f, static_cast<float>(i / 60) * 3 + 10});
+        b->AddComponent<MeshRenderer>()->material.color = {0.7f, 0.7f, 0.7f, 1};
+    }
+    engine.Tick(0.016f);
+    service->renderer().ResetStats();
+    service->renderer().RenderScene(scene.camera, 320, 180);
+    // Boxes (all colours) share one call; the plane another.
+    EXPECT_EQ(service->renderer().stats().drawCalls, 2);
+    EXPECT_EQ(service->renderer().stats().instances, 3000 + 3);
+}
+
+TEST_F(GLRendererTest, ParticlesAndLinesDraw) {
+    FixtureScene scene(engine);
+    GameObject* fx = engine.CreateGameObject("Smoke");
+    fx->transform()->SetPosition({-1.5f, 1, -2});
+    auto* ps = fx->AddComponent<ParticleSystem>();
+    ps->startSpeed = 0;
+    ps->startSpeedRandomness = 0;
+    ps->startSize = 1.0f;
+    ps->startColor = {1, 1, 0, 1};
+    ps->emission.burstCount = 1;
+    ps->emission.rateOverTime = 0;
+    ps->Play();
+
+    auto* line = engine.CreateGameObject("Aim")->AddComponent<LineRenderer>();
+    line->positions = {{1.2f, 0.2f, -3}, {1.2f, 2.2f, -3}};
+    line->startWidth = line->endWidth = 0.3f;
+    line->startColor = line->endColor = {1, 0, 1, 1};
+    engine.Tick(0.016f);
+
+    const Picture pic = service->Capture(scene.camera, 320, 180, false);
+    const Vec3 p = scene.camera->WorldToScreenPoint({-1.5f, 1, -2}, 320, 180);
+    EXPECT_TRUE(Near(PixelAt(pic, static_cast<int>(p.x), 180 - static_cast<int>(p.y)), {255, 255, 0}, 8));
+    const Vec3 l = scene.camera->WorldToScreenPoint({1.2f, 1.2f, -3}, 320, 180);
+    EXPECT_TRUE(Near(PixelAt(pic, static_cast<int>(l.x), 180 - static_cast<int>(l.y)), {255, 0, 255}));
+}
