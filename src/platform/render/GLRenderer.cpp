@@ -1,5 +1,7 @@
 #include "platform/render/GLRenderer.h"
 
+#include <SDL2/SDL.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
@@ -137,7 +139,8 @@ void SetInstanceAttributes(std::size_t byteOffset) {
 GLRenderer::GLRenderer() = default;
 
 GLRenderer::~GLRenderer() {
-    if (!ready_) return;
+    // Without a current context the GL objects went with it.
+    if (!ready_ || !SDL_GL_GetCurrentContext()) return;
     for (auto& [mesh, gpu] : meshes_) {
         glDeleteVertexArrays(1, &gpu.vao);
         glDeleteBuffers(1, &gpu.vbo);

@@ -8,9 +8,15 @@
 namespace platform {
 
 bool RenderService::Init() {
-    ready_ = renderer_.Init();
+    if (!renderer_) renderer_ = std::make_unique<GLRenderer>();
+    ready_ = renderer_->Init();
     if (!ready_) Log::Error("the renderer could not start; the window stays blank");
     return ready_;
+}
+
+void RenderService::Shutdown() {
+    ready_ = false;
+    renderer_ = std::make_unique<GLRenderer>();
 }
 
 RenderService* RenderService::Find() {
@@ -28,16 +34,16 @@ void RenderService::RemoveOverlay(int id) {
 
 void RenderService::OnRender() {
     if (!ready_) return;
-    renderer_.ResetStats();
+    renderer_->ResetStats();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_.RenderScene(Camera::Current(), Screen::width(), Screen::height());
+    renderer_->RenderScene(Camera::Current(), Screen::width(), Screen::height());
     // Overlays may add or remove overlays; walk a copy.
     auto overlays = overlays_;
     for (auto& [id, overlay] : overlays) {
         glViewport(0, 0, Screen::width(), Screen::height());
         overlay(Screen::width(), Screen::height());
     }
-    lastStats_ = renderer_.stats();
+    lastStats_ = renderer_->stats();
 }
 
 Picture RenderService::Capture(const Camera* camera, int width, int height, bool alpha) {
@@ -55,14 +61,14 @@ Picture RenderService::Capture(const Camera* camera, int width, int height, bool
     RenderTexture target(width, height);
     if (!target.valid()) return pic;
     target.Bind();
-    const GLRenderer::Stats before = renderer_.stats();
-    renderer_.RenderScene(camera, width, height);
+    const GLRenderer::Stats before = renderer_->stats();
+    renderer_->RenderScene(camera, width, height);
     pic.width = width;
     pic.height = height;
     pic.channels = alpha ? 4 : 3;
     pic.pixels = target.ReadPixels(alpha);
     // An extra render for a capture is not part of the frame's figures.
-    renderer_.RestoreStats(before);
+    renderer_->RestoreStats(before);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, Screen::width(), Screen::height());
     return pic;

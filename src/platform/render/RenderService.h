@@ -19,6 +19,8 @@ public:
     // Needs a current GL context. Returns false (logged) when the renderer can't start.
     bool Init();
     bool ready() const { return ready_; }
+    // Frees the GL objects while the context still exists; the service draws nothing afterwards.
+    void Shutdown();
 
     void OnRender() override;
     int Order() const override { return 100; }
@@ -34,7 +36,7 @@ public:
     // The rendered frame as it stands in the window's back buffer (what the player sees, UI included).
     Picture ReadBackBuffer(int width, int height) const;
 
-    GLRenderer& renderer() { return renderer_; }
+    GLRenderer& renderer() { return *renderer_; }
     // Stats of the last rendered frame.
     const GLRenderer::Stats& lastFrameStats() const { return lastStats_; }
 
@@ -42,7 +44,7 @@ public:
     static RenderService* Find();
 
 private:
-    GLRenderer renderer_;
+    std::unique_ptr<GLRenderer> renderer_ = std::make_unique<GLRenderer>();
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;
     GLRenderer::Stats lastStats_;

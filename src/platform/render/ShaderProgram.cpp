@@ -1,5 +1,7 @@
 #include "platform/render/ShaderProgram.h"
 
+#include <SDL2/SDL.h>
+
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -34,7 +36,7 @@ GLuint Compile(GLenum kind, const std::string& src, const std::string& name) {
 }  // namespace
 
 ShaderProgram::~ShaderProgram() {
-    if (program_) glDeleteProgram(program_);
+    if (program_ && SDL_GL_GetCurrentContext()) glDeleteProgram(program_);
 }
 
 bool ShaderProgram::Build(const std::string& name, const char* vertexBody, const char* fragmentBody) {

@@ -25,6 +25,7 @@ public:
     Window(const Window&) = delete;
 
     SDL_Window* sdl() const { return window_; }
+    SDL_GLContext glContext() const { return context_; }
     glm::ivec2 drawableSize() const;
     // Drawable pixels per window coordinate, for mouse positions on high-density screens.
     Vec2 pixelScale() const;
