@@ -10,6 +10,7 @@
 #include "app/DevOverlay.h"
 #include "app/InputScript.h"
 #include "app/Runner.h"
+#include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
@@ -92,7 +93,8 @@ int RunWindowed(const CommandLine& cl) {
 
         SdlInput input(
             InputBindings::Load({AssetFullPath("settings/input.json"), Paths::dataDir() + "/input.json"}));
-        // Audio: the SDL_mixer backend is chosen here once platform/audio provides its init call.
+        // The sound device; without one the game plays on silently (logged by Init).
+        Audio::Init(AudioBackendKind::SdlMixer);
 
         if (!Boot(cl, engine)) {
             SDL_Quit();
@@ -183,6 +185,7 @@ int RunWindowed(const CommandLine& cl) {
         engine.Quit();
         Trace::Close();
         render.Shutdown();
+        Audio::Shutdown();
         status = 0;
     }
     SDL_Quit();
