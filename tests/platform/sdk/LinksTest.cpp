@@ -62,10 +62,9 @@ TEST(Links, FoldersOpenAsFileUrlsAndOnlyWhenTheyExist) {
 
     EXPECT_TRUE(Links::OpenFolder(dir.string()));
     ASSERT_EQ(rec.opened.size(), 1u);
-    EXPECT_EQ(rec.opened[0], "file://" +
-                                 fs::canonical(dir).parent_path().string().replace(
-                                     fs::canonical(dir).parent_path().string().find(' '), 1, "%20") +
-                                 "/shots%26more");
+    // temp_directory_path() is /tmp here, or another path without reserved bytes.
+    EXPECT_EQ(rec.opened[0], "file://" + fs::canonical(fs::temp_directory_path()).string() +
+                                 "/citydrive%20links%20test/shots%26more");
 
     EXPECT_FALSE(Links::OpenFolder((dir / "a.png").string()));    // a file, not a folder
     EXPECT_FALSE(Links::OpenFolder((dir / "missing").string()));  // not there
