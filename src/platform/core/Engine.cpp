@@ -67,6 +67,7 @@ Engine::~Engine() {
     prefabs_.reset();
     ClearAssetCache();
     objects_.clear();
+    serviceOrder_.clear();
     services_.clear();
     if (g_engine == this) g_engine = nullptr;
 }
@@ -95,7 +96,12 @@ void Engine::Tick(float unscaledDt) {
     t.unscaledTime += unscaledDt;
 
     // 1. input, scene operations
-    for (auto& [type, svc] : services_) svc->OnFrameBegin();
+    if (serviceOrderDirty_) {
+        std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
+                         [](const EngineService* a, const EngineService* b) { return a->Order() < b->Order(); });
+        serviceOrderDirty_ = false;
+    }
+    ForEachService([](EngineService& s) { s.OnFrameBegin(); });
     ProcessSceneOps();
     // 2. starts
     FlushStarts();
@@ -109,7 +115,7 @@ void Engine::Tick(float unscaledDt) {
             t.inFixedStep = true;
             FlushStarts();
             RunPhase(0);
-            for (auto& [type, svc] : services_) svc->OnFixedStep();
+            ForEachService([](EngineService& s) { s.OnFixedStep(); });
             fixedSteps_++;
             PumpSequences(WaitKind::FixedStep);
             t.inFixedStep = false;
@@ -120,11 +126,11 @@ void Engine::Tick(float unscaledDt) {
     FlushStarts();
     RunPhase(1);
     PumpSequences(WaitKind::NextFrame);
-    for (auto& [type, svc] : services_) svc->OnAfterUpdate();
+    ForEachService([](EngineService& s) { s.OnAfterUpdate(); });
     FlushStarts();
     RunPhase(2);
     // 5. render, end of frame, destroys
-    for (auto& [type, svc] : services_) svc->OnRender();
+    ForEachService([](EngineService& s) { s.OnRender(); });
     PumpSequences(WaitKind::EndOfFrame);
     ProcessDestroys();
     Compact();
@@ -481,9 +487,9 @@ void Engine::DestroyImmediate(GameObject& root) {
             if (c->awoken_) Guard(*c, "OnDestroy", [&] { c->OnDestroy(); });
         }
     }
-    for (auto& [type, svc] : services_) {
-        for (auto* o : objs) svc->OnObjectDestroyed(*o);
-    }
+    ForEachService([&](EngineService& s) {
+        for (auto* o : objs) s.OnObjectDestroyed(*o);
+    });
     Transform& t = *root.transform_;
     if (t.parent_) {
         std::erase(t.parent_->children_, &t);

@@ -172,6 +172,14 @@ private:
     std::vector<std::pair<std::weak_ptr<const char>, Object*>> pendingDestroys_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> services_;
+    // Call order by Order(); new services are appended and sorted in at the next frame, so a service
+    // made during a service step does not disturb the walk.
+    std::vector<EngineService*> serviceOrder_;
+    bool serviceOrderDirty_ = false;
+    template <class F>
+    void ForEachService(F&& f) {
+        for (std::size_t i = 0; i < serviceOrder_.size(); ++i) f(*serviceOrder_[i]);
+    }
     double fixedAccumulator_ = 0;
     std::uint64_t fixedSteps_ = 0;
     bool quitRequested_ = false;
@@ -215,8 +223,8 @@ T& Engine::Service() {
     auto svc = std::make_unique<T>();
     T* raw = svc.get();
     services_.emplace_back(typeid(T), std::move(svc));
-    std::stable_sort(services_.begin(), services_.end(),
-                     [](const auto& a, const auto& b) { return a.second->Order() < b.second->Order(); });
+    serviceOrder_.push_back(raw);
+    serviceOrderDirty_ = true;
     return *raw;
 }
 

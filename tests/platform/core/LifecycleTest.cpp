@@ -169,3 +169,22 @@ TEST_F(LifecycleTest, TimeScaleZeroRunsNoFixedStepsAndFreezesScaledTime) {
     EXPECT_EQ(g_calls, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
     (void)r;
 }
+
+namespace {
+struct LateService : EngineService {
+    int frames = 0;
+    void OnAfterUpdate() override { ++frames; }
+};
+struct MakingService : EngineService {
+    void OnFrameBegin() override { Engine::Get().Service<LateService>(); }
+    int Order() const override { return 5; }
+};
+}  // namespace
+
+TEST_F(LifecycleTest, AServiceMadeDuringAServiceStepJoinsSafely) {
+    engine.Service<MakingService>();
+    engine.Tick(0.02f);
+    engine.Tick(0.02f);
+    ASSERT_NE(engine.FindService<LateService>(), nullptr);
+    EXPECT_EQ(engine.FindService<LateService>()->frames, 2);
+}
