@@ -380,6 +380,7 @@ void Engine::Reparent(Transform& t, Transform* parent, bool worldStays) {
     auto& oldList = t.parent_ ? t.parent_->children_ : RootsOf(*t.gameObject_);
     std::erase(oldList, &t);
     t.parent_ = parent;
+    t.MarkChanged();
     GameObject& go = *t.gameObject_;
     if (parent) {
         parent->children_.push_back(&t);

@@ -28,10 +28,18 @@ Vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(const Vec3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+    MarkChanged();
 }
 
 void Transform::SetRotation(const Quat& q) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * q) : glm::normalize(q);
+    MarkChanged();
+}
+
+std::uint64_t Transform::lastChangeInHierarchy() const {
+    std::uint64_t latest = changedAt_;
+    for (const Transform* t = parent_; t; t = t->parent_) latest = std::max(latest, t->changedAt_);
+    return latest;
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -82,6 +90,7 @@ void Transform::Rotate(const Vec3& e, Space relativeTo) {
     const Quat q = QuatFromEuler(e);
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
+        MarkChanged();
     } else {
         SetRotation(q * rotation());
     }
@@ -91,6 +100,7 @@ void Transform::Rotate(const Vec3& axis, float angle, Space relativeTo) {
     const Quat q = glm::angleAxis(angle * kDeg2Rad, glm::normalize(axis));
     if (relativeTo == Space::Self) {
         localRotation_ = glm::normalize(localRotation_ * q);
+        MarkChanged();
     } else {
         SetRotation(q * rotation());
     }

@@ -1,5 +1,6 @@
 #pragma once
 // Position, rotation and scale in a hierarchy with ordered children.
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -19,10 +20,22 @@ public:
     Quat localRotation() const { return localRotation_; }
     Vec3 localScale() const { return localScale_; }
     Vec3 localEulerAngles() const { return EulerFromQuat(localRotation_); }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; }
-    void SetLocalEulerAngles(const Vec3& e) { localRotation_ = QuatFromEuler(e); }
+    void SetLocalPosition(const Vec3& p) {
+        localPosition_ = p;
+        MarkChanged();
+    }
+    void SetLocalRotation(const Quat& q) {
+        localRotation_ = glm::normalize(q);
+        MarkChanged();
+    }
+    void SetLocalScale(const Vec3& s) {
+        localScale_ = s;
+        MarkChanged();
+    }
+    void SetLocalEulerAngles(const Vec3& e) {
+        localRotation_ = QuatFromEuler(e);
+        MarkChanged();
+    }
 
     Vec3 position() const;
     Quat rotation() const;
@@ -76,7 +89,17 @@ public:
 
     static void Fields(FieldList<Transform>& f);
 
+    // Change stamps, so that systems mirroring poses (physics) skip transforms nobody moved: every
+    // pose or parent change takes the next value of a global counter.
+    static std::uint64_t changeCounter() { return s_changeCounter; }
+    // Latest stamp of this transform and its ancestors.
+    std::uint64_t lastChangeInHierarchy() const;
+
 private:
+    void MarkChanged() { changedAt_ = ++s_changeCounter; }
+    static inline std::uint64_t s_changeCounter = 0;
+    std::uint64_t changedAt_ = 0;
+
     friend class Engine;
     friend class GameObject;
     friend struct ObjectTree;

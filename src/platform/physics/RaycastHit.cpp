@@ -1,0 +1,15 @@
+#include "platform/physics/RaycastHit.h"
+
+#include "platform/physics/Collider.h"
+
+namespace platform {
+
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
+
+}  // namespace platform

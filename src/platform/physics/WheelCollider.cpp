@@ -1,0 +1,305 @@
+#include "platform/physics/WheelCollider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsInternal.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace platform {
+
+using detail::Access;
+using detail::ToBt;
+using detail::ToVec;
+
+namespace {
+// Below this ground speed slip ratios and angles are measured against it instead, so that a
+// crawling wheel does not report huge slips from tiny velocities.
+constexpr float kSlipSpeed = 1.0f;
+// Below this contact speed the tyre may use its full grip whatever the slip, so a parked car holds.
+constexpr float kHoldSpeed = 0.5f;
+
+btRigidBody* BodyOf(Rigidbody* rb) {
+    if (!rb) return nullptr;
+    detail::BodyRec* r = Access::Rec(*rb);
+    return r && r->body && r->inWorld ? r->body.get() : nullptr;
+}
+
+btRigidBody* DynamicBodyOf(Rigidbody* rb) {
+    btRigidBody* b = BodyOf(rb);
+    return b && !rb->isKinematic ? b : nullptr;
+}
+
+// Inverse effective mass of a body at a point along a direction.
+btScalar InverseMassAlong(const btRigidBody& b, const btVector3& rel, const btVector3& dir) {
+    const btVector3 arm = rel.cross(dir);
+    return b.getInvMass() + arm.dot(b.getInvInertiaTensorWorld() * arm);
+}
+
+Vec3 PointVelocity(const btRigidBody* b, const Vec3& p) {
+    if (!b) return Vec3(0);
+    return ToVec(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
+}
+
+float Sign(float v) {
+    return v < 0 ? -1.0f : 1.0f;
+}
+}  // namespace
+
+WheelCollider::WheelCollider() {
+    sidewaysFriction.extremumSlip = 0.2f;
+    sidewaysFriction.extremumValue = 1;
+    sidewaysFriction.asymptoteSlip = 0.5f;
+    sidewaysFriction.asymptoteValue = 0.75f;
+}
+
+void WheelCollider::OnEnable() {
+    PhysicsWorld::Get().Add(*this);
+    body_ = FindBody();
+    extension_ = suspensionDistance;
+}
+
+void WheelCollider::OnDisable() {
+    if (PhysicsWorld* w = PhysicsWorld::Find()) w->Remove(*this);
+    grounded_ = false;
+    hit_ = WheelHit{};
+    body_ = nullptr;
+}
+
+Rigidbody* WheelCollider::FindBody() const {
+    for (Transform* t = transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get())) {
+                if (Access::Rec(*rb)) return rb;
+            }
+        }
+    }
+    return nullptr;
+}
+
+float WheelCollider::rpm() const {
+    return angularVelocity_ * 60.0f / 6.2831853f;
+}
+
+bool WheelCollider::GetGroundHit(WheelHit& hit) const {
+    if (!grounded_) {
+        hit = WheelHit{};
+        return false;
+    }
+    hit = hit_;
+    // The ground may have been disabled since the step.
+    if (hit.collider && !hit.collider->isActiveAndEnabled()) hit.collider = nullptr;
+    return true;
+}
+
+void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
+    const Transform* t = transform();
+    const Quat rot = t->rotation();
+    const Vec3 up = rot * Vec3(0, 1, 0);
+    position = t->TransformPoint(center) - up * extension_;
+    rotation = rot * glm::angleAxis(steerAngle * kDeg2Rad, Vec3(0, 1, 0)) *
+               glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
+}
+
+float WheelCollider::sprungMass() const {
+    const float g = glm::length(Physics::gravity);
+    return g > 0 ? load_ / g : 0;
+}
+
+void WheelCollider::BeginStep(float dt) {
+    body_ = FindBody();
+    grounded_ = false;
+    load_ = 0;
+    longImpulse_ = latImpulse_ = 0;
+    longLimit_ = latLimit_ = 0;
+    groundCollider_ = nullptr;
+    groundBody_ = nullptr;
+    btRigidBody* body = BodyOf(body_);
+    if (!body) {
+        extension_ = suspensionDistance;
+        hit_ = WheelHit{};
+        return;
+    }
+    const bool dynamic = !body_->isKinematic;
+    if (dynamic && !body->isActive()) {
+        // A parked car sleeps until it is driven; its wheels keep their last contact meanwhile.
+        if (motorTorque == 0) {
+            grounded_ = hit_.collider != nullptr;
+            load_ = hit_.force;
+            asleep_ = true;
+            return;
+        }
+        body->activate(true);
+    }
+    asleep_ = false;
+
+    const Transform* t = transform();
+    const Quat rot = t->rotation();
+    const Vec3 up = rot * Vec3(0, 1, 0);
+    const Vec3 top = t->TransformPoint(center);
+    const float r = std::max(radius, 1e-3f);
+    const float travel = std::max(suspensionDistance, 0.0f);
+
+    RaycastHit ground;
+    const bool hit =
+        PhysicsWorld::Get().Raycast(top, -up, travel + r, Physics::LayerCollisionMask(gameObject()->layer),
+                                    false, &ground, nullptr, body_);
+    const float inertia = std::max(0.5f * mass * r * r, 1e-3f);
+
+    // Spin from the drive train, before the road answers.
+    angularVelocity_ += motorTorque / inertia * dt;
+    const float damping = std::abs(wheelDampingRate) / inertia * dt;
+    angularVelocity_ -= angularVelocity_ * std::min(1.0f, damping);
+
+    if (!hit) {
+        extension_ = travel;
+        hit_ = WheelHit{};
+        brakeLocked_ = false;
+        const float stop = std::abs(brakeTorque) / inertia * dt;
+        angularVelocity_ =
+            std::abs(angularVelocity_) <= stop ? 0 : angularVelocity_ - Sign(angularVelocity_) * stop;
+        return;
+    }
+
+    grounded_ = true;
+    groundCollider_ = ground.collider;
+    groundBody_ = ground.rigidbody();
+    btRigidBody* groundBody = DynamicBodyOf(groundBody_);
+    const Vec3 n = ground.normal;
+    contact_ = ground.point;
+
+    // Suspension: spring towards the rest point, damper on the extension rate.
+    const float extension = ground.distance - r;
+    extension_ = std::clamp(extension, 0.0f, travel);
+    const float rest = travel * (1 - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
+    const Vec3 vTop = PointVelocity(body, top) - PointVelocity(groundBody, contact_);
+    const float extensionRate = glm::dot(vTop, up);
+    float force = suspensionSpring.spring * (rest - extension) - suspensionSpring.damper * extensionRate;
+    force = std::max(0.0f, force);
+    load_ = force;
+    if (dynamic) {
+        const btVector3 impulse = ToBt(n * (force * dt));
+        body->applyImpulse(impulse, ToBt(contact_) - body->getCenterOfMassPosition());
+        if (groundBody) {
+            groundBody->applyImpulse(-impulse, ToBt(contact_) - groundBody->getCenterOfMassPosition());
+            groundBody->activate(true);
+        }
+    }
+
+    // Tyre frame on the ground plane.
+    const Quat wheelRot = rot * glm::angleAxis(steerAngle * kDeg2Rad, Vec3(0, 1, 0));
+    Vec3 f = wheelRot * Vec3(0, 0, 1);
+    f -= n * glm::dot(f, n);
+    if (glm::length(f) < 1e-4f) f = glm::cross(wheelRot * Vec3(1, 0, 0), n);
+    forward_ = glm::normalize(f);
+    side_ = glm::normalize(glm::cross(n, forward_));
+
+    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    const float vLong = glm::dot(vc, forward_);
+    const float vLat = glm::dot(vc, side_);
+    const float surface = angularVelocity_ * r;
+    const float longSlip = (vLong - surface) / std::max(std::abs(vLong), kSlipSpeed);
+    const float latSlip = std::atan2(vLat, std::max(std::abs(vLong), kSlipSpeed));
+
+    // Brakes and rolling resistance can stop the wheel but never turn it backwards.
+    const float resist = std::abs(brakeTorque) + std::max(0.0f, rollingResistance) * load_ * r;
+    const float stop = resist / inertia * dt;
+    brakeLocked_ = std::abs(angularVelocity_) <= stop;
+    angularVelocity_ = brakeLocked_ ? 0 : angularVelocity_ - Sign(angularVelocity_) * stop;
+    holdImpulse_ = brakeLocked_ ? resist * dt / r : 0;
+
+    const float planarSpeed = std::sqrt(vLong * vLong + vLat * vLat);
+    const float hold = std::clamp(1 - planarSpeed / kHoldSpeed, 0.0f, 1.0f);
+    const float longCurve = forwardFriction.Evaluate(longSlip) * load_;
+    const float latCurve = sidewaysFriction.Evaluate(latSlip) * load_;
+    longPeak_ = forwardFriction.Peak() * load_ * dt;
+    latPeak_ = sidewaysFriction.Peak() * load_ * dt;
+    longLimit_ = (longCurve + (longPeak_ / dt - longCurve) * hold) * dt;
+    latLimit_ = (latCurve + (latPeak_ / dt - latCurve) * hold) * dt;
+
+    hit_.point = contact_;
+    hit_.normal = n;
+    hit_.forwardDir = forward_;
+    hit_.sidewaysDir = side_;
+    hit_.force = load_;
+    hit_.forwardSlip = longSlip;
+    hit_.sidewaysSlip = latSlip;
+    hit_.collider = groundCollider_;
+}
+
+void WheelCollider::SolveFriction(float dt, int /*pass*/, int /*passes*/) {
+    if (!grounded_ || asleep_ || !body_ || body_->isKinematic) return;
+    btRigidBody* body = BodyOf(body_);
+    if (!body || load_ <= 0) return;
+    btRigidBody* groundBody = DynamicBodyOf(groundBody_);
+    const float r = std::max(radius, 1e-3f);
+    const float inertia = std::max(0.5f * mass * r * r, 1e-3f);
+    const btVector3 rel = ToBt(contact_) - body->getCenterOfMassPosition();
+
+    // Velocity the contact will have after this step's gravity and applied forces, so that a car on
+    // a slope is held rather than sliding a little every step.
+    Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    vc += ToVec(body->getGravity() + body->getTotalForce() * body->getInvMass()) * dt;
+
+    const btVector3 f = ToBt(forward_);
+    const btVector3 s = ToBt(side_);
+    const float kLong = InverseMassAlong(*body, rel, f) + (brakeLocked_ ? 0.0f : r * r / inertia);
+    const float kLat = InverseMassAlong(*body, rel, s);
+    const float slipVel = glm::dot(vc, forward_) - (brakeLocked_ ? 0.0f : angularVelocity_ * r);
+    const float latVel = glm::dot(vc, side_);
+
+    float newLong = longImpulse_ - slipVel / kLong;
+    float newLat = latImpulse_ - latVel / kLat;
+    float longCap = longLimit_;
+    if (brakeLocked_) longCap = std::min(longCap, holdImpulse_);
+    newLong = std::clamp(newLong, -longCap, longCap);
+    newLat = std::clamp(newLat, -latLimit_, latLimit_);
+    // Friction ellipse: sliding sideways leaves less grip for driving and braking, and the reverse.
+    if (longPeak_ > 0 && latPeak_ > 0) {
+        const float q =
+            (newLong / longPeak_) * (newLong / longPeak_) + (newLat / latPeak_) * (newLat / latPeak_);
+        if (q > 1) {
+            const float k = 1 / std::sqrt(q);
+            newLong *= k;
+            newLat *= k;
+        }
+    }
+    const float dLong = newLong - longImpulse_;
+    const float dLat = newLat - latImpulse_;
+    longImpulse_ = newLong;
+    latImpulse_ = newLat;
+    const btVector3 impulse = f * dLong + s * dLat;
+    body->applyImpulse(impulse, rel);
+    if (groundBody)
+        groundBody->applyImpulse(-impulse, ToBt(contact_) - groundBody->getCenterOfMassPosition());
+    if (!brakeLocked_) angularVelocity_ -= dLong * r / inertia;
+}
+
+void WheelCollider::EndStep(float dt) {
+    if (asleep_) return;
+    spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt, 6.2831853f);
+}
+
+void WheelCollider::Fields(FieldList<WheelCollider>& f) {
+    f.Inherit<Collider>();
+    f("center", &WheelCollider::center);
+    f("radius", &WheelCollider::radius);
+    f("suspensionDistance", &WheelCollider::suspensionDistance);
+    f("suspensionSpring", &WheelCollider::suspensionSpring);
+    f("mass", &WheelCollider::mass);
+    f("wheelDampingRate", &WheelCollider::wheelDampingRate);
+    f("rollingResistance", &WheelCollider::rollingResistance);
+    f("forwardFriction", &WheelCollider::forwardFriction);
+    f("sidewaysFriction", &WheelCollider::sidewaysFriction);
+    f("motorTorque", &WheelCollider::motorTorque);
+    f("brakeTorque", &WheelCollider::brakeTorque);
+    f("steerAngle", &WheelCollider::steerAngle);
+}
+
+CD_COMPONENT(WheelCollider);
+
+}  // namespace platform

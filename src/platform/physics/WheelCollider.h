@@ -1,0 +1,82 @@
+#pragma once
+// A wheel under its parent body: a raycast suspension with spring and damper, and tyre forces from
+// slip through friction curves. Motor and brake torque spin the wheel; the road turns that into force.
+#include "platform/physics/Collider.h"
+#include "platform/physics/JointSpring.h"
+#include "platform/physics/WheelFrictionCurve.h"
+#include "platform/physics/WheelHit.h"
+
+namespace platform {
+
+class WheelCollider : public Collider {
+public:
+    WheelCollider();
+
+    Vec3 center{0, 0, 0};  // top of the suspension, in the object's frame
+    float radius = 0.5f;
+    float suspensionDistance = 0.3f;
+    JointSpring suspensionSpring;
+    float mass = 20;
+    float wheelDampingRate = 0.25f;  // newton metre seconds per radian, on the wheel's spin
+    // Rolling resistance, as a share of the load.
+    float rollingResistance = 0.015f;
+    WheelFrictionCurve forwardFriction;
+    WheelFrictionCurve sidewaysFriction;
+
+    // Set by game code each step.
+    float motorTorque = 0;
+    float brakeTorque = 0;
+    float steerAngle = 0;  // degrees about the object's up axis
+
+    float rpm() const;
+    bool isGrounded() const { return grounded_; }
+    // False, with hit cleared, when the wheel is in the air.
+    bool GetGroundHit(WheelHit& hit) const;
+    // Centre and rotation of the wheel (steer and spin included), for the visual model.
+    void GetWorldPose(Vec3& position, Quat& rotation) const;
+    // Load on the suspension divided by gravity.
+    float sprungMass() const;
+    // Current suspension extension: 0 fully compressed, suspensionDistance fully extended.
+    float suspensionExtension() const { return extension_; }
+    Rigidbody* parentBody() const { return body_; }
+
+    ColliderShape Shape() const override { return {}; }
+    void OnEnable() override;
+    void OnDisable() override;
+
+    static void Fields(FieldList<WheelCollider>& f);
+
+    // Called by the physics world each step: all wheels begin, the tyre contacts are solved together
+    // for a few passes, then all wheels end.
+    void BeginStep(float dt);
+    void SolveFriction(float dt, int pass, int passes);
+    void EndStep(float dt);
+
+private:
+    Rigidbody* FindBody() const;
+
+    Rigidbody* body_ = nullptr;
+    bool grounded_ = false;
+    WheelHit hit_;
+    Collider* groundCollider_ = nullptr;
+    Rigidbody* groundBody_ = nullptr;
+    float extension_ = 0;
+    float angularVelocity_ = 0;  // radians per second about the axle
+    float spinAngle_ = 0;        // radians, for the pose
+    float load_ = 0;
+    bool brakeLocked_ = false;
+    // Impulses this step, accumulated across passes so each pass corrects the last.
+    float longImpulse_ = 0;
+    float latImpulse_ = 0;
+    float longLimit_ = 0;
+    float latLimit_ = 0;
+    float longPeak_ = 0;
+    float latPeak_ = 0;
+    float holdImpulse_ = 0;
+    bool asleep_ = false;
+    Vec3 forward_{0, 0, 1};
+    Vec3 side_{1, 0, 0};
+    Vec3 contact_{0, 0, 0};
+};
+
+}  // namespace platform
