@@ -15,8 +15,14 @@ Collider::~Collider() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    if (rec_) return rec_->body ? rec_->body->rb : nullptr;
-    return GetComponentInParent<Rigidbody>();
+    // Looked up rather than read from the world, so a reparenting shows before the next step.
+    for (Transform* t = transform(); t; t = t->parent()) {
+        for (const auto& c : t->gameObject()->components()) {
+            auto* rb = dynamic_cast<Rigidbody*>(c.get());
+            if (rb && rb->isActiveAndEnabled()) return rb;
+        }
+    }
+    return nullptr;
 }
 
 void Collider::OnEnable() {
