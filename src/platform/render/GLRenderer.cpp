@@ -42,7 +42,10 @@ out float vDistance;
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    vNormal = transpose(inverse(mat3(model))) * aNormal;
+    // The inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
+    mat3 m = mat3(model);
+    vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
+    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
     vUv = aUv;
     vColor = iColor;
     vEmission = iEmission.rgb;
@@ -63,10 +66,12 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 uniform vec3 uFog;  // start, end, on
 uniform sampler2D uTexture;
+uniform bool uTextured;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
-    vec4 base = vColor * texture(uTexture, vUv);
+    // Sampling costs the software rasteriser dearly, so untextured batches skip it.
+    vec4 base = uTextured ? vColor * texture(uTexture, vUv) : vColor;
     float diffuse = max(dot(n, uToLight), 0.0);
     vec3 c = base.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
     float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
@@ -204,6 +209,22 @@ bool GLRenderer::Init() {
     return true;
 }
 
+const GLRenderer::Bounds& GLRenderer::BoundsOf(const Mesh& mesh) {
+    Bounds& b = bounds_[&mesh];
+    if (b.revision == mesh.revision()) return b;
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Mesh::Vertex& v : mesh.vertices) {
+        lo = glm::min(lo, v.position);
+        hi = glm::max(hi, v.position);
+    }
+    b.centre = mesh.vertices.empty() ? Vec3(0) : (lo + hi) * 0.5f;
+    b.radius = 0;
+    for (const Mesh::Vertex& v : mesh.vertices)
+        b.radius = std::max(b.radius, glm::distance(v.position, b.centre));
+    b.revision = mesh.revision();
+    return b;
+}
+
 GLRenderer::GpuMesh& GLRenderer::MeshFor(const Mesh& mesh) {
     GpuMesh& g = meshes_[&mesh];
     g.lastUsed = frame_;
@@ -272,6 +293,29 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || !Engine::Exists()) return;
 
+    const float aspect = static_cast<float>(width) / static_cast<float>(height);
+    const glm::mat4 view = camera->worldToCameraMatrix();
+    const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
+    // Frustum planes (Gribb-Hartmann), normalised, pointing inwards.
+    Vec4 planes[6];
+    const glm::mat4 t = glm::transpose(viewProj);
+    planes[0] = t[3] + t[0], planes[1] = t[3] - t[0], planes[2] = t[3] + t[1];
+    planes[3] = t[3] - t[1], planes[4] = t[3] + t[2], planes[5] = t[3] - t[2];
+    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    auto visible = [&](const glm::mat4& model, const Mesh& mesh) {
+        const Bounds& b = BoundsOf(mesh);
+        const Vec3 centre = Vec3(model * Vec4(b.centre, 1));
+        const float scale = std::sqrt(
+            std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                      glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+        const float radius = b.radius * scale;
+        for (const Vec4& p : planes) {
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+        }
+        return true;
+    };
+
+    const Vec3 eyePosition = camera->transform()->position();
     // One walk over the world collects everything drawable.
     for (auto& [key, b] : batches_) b.instances.clear();
     particleData_.clear();
@@ -287,10 +331,22 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
             if (!mesh || mesh->indices.empty()) continue;
             const Texture* tex = r->material.texture.get();
             const bool transparent = r->material.color.a < 0.999f;
+            const glm::mat4 model = r->transform()->localToWorldMatrix();
+            if (!visible(model, *mesh)) {
+                ++stats_.culled;
+                continue;
+            }
+            if (!r->mesh) {
+                // Beyond ~40 sizes away a round primitive covers too few pixels to show its facets.
+                const float size = std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                                      glm::dot(Vec3(model[1]), Vec3(model[1]))));
+                if (glm::distance(Vec3(model[3]), eyePosition) > 40.0f * size) {
+                    mesh = Mesh::PrimitiveLowDetail(r->primitive).get();
+                }
+            }
             Batch& b = batches_[{mesh, tex, transparent}];
             b.mesh = mesh, b.texture = tex, b.transparent = transparent;
-            b.instances.push_back({r->transform()->localToWorldMatrix(), ToVec4(r->material.color),
-                                   ToVec4(r->material.emission)});
+            b.instances.push_back({model, ToVec4(r->material.color), ToVec4(r->material.emission)});
         } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
             particleSystems.push_back(p);
         } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
@@ -300,9 +356,6 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         }
     }
 
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 view = camera->worldToCameraMatrix();
-    const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
     const RenderSettings& settings = RenderSettings::Active();
     const Light* sun = Light::Sun();
 
@@ -332,7 +385,15 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
 
     std::vector<Batch*> live;
     for (auto& [key, b] : batches_) {
-        if (!b.instances.empty()) live.push_back(&b);
+        if (b.instances.empty()) continue;
+        live.push_back(&b);
+        // Near first, so the depth test rejects hidden fragments before they are shaded.
+        if (!b.transparent) {
+            std::sort(b.instances.begin(), b.instances.end(), [&](const Instance& x, const Instance& y) {
+                return glm::dot(Vec3(x.model[3]) - eyePosition, Vec3(x.model[3]) - eyePosition) <
+                       glm::dot(Vec3(y.model[3]) - eyePosition, Vec3(y.model[3]) - eyePosition);
+            });
+        }
     }
     DrawBatches(live, false);
     glEnable(GL_BLEND);
@@ -420,6 +481,7 @@ void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         SetInstanceAttributes(s.first * sizeof(Instance));
         glBindTexture(GL_TEXTURE_2D, s.batch->texture ? TextureId(*s.batch->texture) : whiteTexture_);
+        glUniform1i(lit_.Uniform("uTextured"), s.batch->texture ? 1 : 0);
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(s.count));
         ++stats_.drawCalls;
@@ -468,6 +530,7 @@ void GLRenderer::Purge() {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);
+            bounds_.erase(it->first);
             it = meshes_.erase(it);
         } else {
             ++it;

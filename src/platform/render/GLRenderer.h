@@ -27,6 +27,7 @@ public:
         int instances = 0;
         long triangles = 0;
         int particles = 0;
+        int culled = 0;  // renderers outside the view
     };
 
     GLRenderer();
@@ -75,7 +76,13 @@ private:
         Vec4 color;
     };
 
+    struct Bounds {
+        Vec3 centre{0};
+        float radius = 0;
+        std::uint64_t revision = 0;
+    };
     GpuMesh& MeshFor(const Mesh& mesh);
+    const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(std::vector<Batch*>& batches, bool transparent);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
@@ -83,6 +90,7 @@ private:
 
     ShaderProgram lit_, particle_, color_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
+    std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
     GLuint instanceVbo_ = 0;
     GLuint quadVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;

@@ -101,8 +101,10 @@ std::vector<Ring> Hemisphere(float centreY, float radius, int steps, bool top) {
     return out;
 }
 
-std::shared_ptr<Mesh> Build(PrimitiveType type) {
+std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
     auto m = std::make_shared<Mesh>();
+    // Round shapes far away get far fewer facets.
+    const int segments = low ? 10 : 24;
     switch (type) {
         case PrimitiveType::Box:
             m->name = "Box";
@@ -111,27 +113,27 @@ std::shared_ptr<Mesh> Build(PrimitiveType type) {
         case PrimitiveType::Sphere: {
             m->name = "Sphere";
             std::vector<Ring> rings;
-            const int steps = 12;
+            const int steps = low ? 6 : 10;
             for (int i = 0; i <= steps; ++i) {
                 const float phi = -kPi / 2 + kPi * static_cast<float>(i) / steps;
                 rings.push_back({std::cos(phi) * 0.5f, std::sin(phi) * 0.5f, {std::cos(phi), std::sin(phi)}});
             }
-            AddLathe(*m, rings, 24);
+            AddLathe(*m, rings, low ? 10 : 18);
             break;
         }
         case PrimitiveType::Cylinder:
             // Height 2 and radius 0.5, as designers place capsules and cylinders alike.
             m->name = "Cylinder";
-            AddLathe(*m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, 24);
-            AddDisc(*m, 1, 0.5f, 24, true);
-            AddDisc(*m, -1, 0.5f, 24, false);
+            AddLathe(*m, {{0.5f, -1, {1, 0}}, {0.5f, 1, {1, 0}}}, segments);
+            AddDisc(*m, 1, 0.5f, segments, true);
+            AddDisc(*m, -1, 0.5f, segments, false);
             break;
         case PrimitiveType::Capsule: {
             m->name = "Capsule";
-            auto rings = Hemisphere(-0.5f, 0.5f, 6, false);
-            auto top = Hemisphere(0.5f, 0.5f, 6, true);
+            auto rings = Hemisphere(-0.5f, 0.5f, low ? 3 : 6, false);
+            auto top = Hemisphere(0.5f, 0.5f, low ? 3 : 6, true);
             rings.insert(rings.end(), top.begin(), top.end());
-            AddLathe(*m, rings, 24);
+            AddLathe(*m, rings, segments);
             break;
         }
         case PrimitiveType::Plane:
@@ -164,6 +166,14 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static const std::array<std::shared_ptr<const Mesh>, 6> all = {
         Build(PrimitiveType::Box),     Build(PrimitiveType::Sphere), Build(PrimitiveType::Cylinder),
         Build(PrimitiveType::Capsule), Build(PrimitiveType::Plane),  Build(PrimitiveType::Ramp)};
+    return all[static_cast<std::size_t>(type)];
+}
+
+std::shared_ptr<const Mesh> Mesh::PrimitiveLowDetail(PrimitiveType type) {
+    static const std::array<std::shared_ptr<const Mesh>, 6> all = {
+        Primitive(PrimitiveType::Box),        Build(PrimitiveType::Sphere, true),
+        Build(PrimitiveType::Cylinder, true), Build(PrimitiveType::Capsule, true),
+        Primitive(PrimitiveType::Plane),      Primitive(PrimitiveType::Ramp)};
     return all[static_cast<std::size_t>(type)];
 }
 

@@ -25,6 +25,8 @@ public:
     // Unit-sized primitives centred on the origin (the plane is 10 x 10 in x-z, facing +y; the ramp's
     // slope rises towards +z).
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
+    // The same shape with fewer facets, for round primitives seen from afar.
+    static std::shared_ptr<const Mesh> PrimitiveLowDetail(PrimitiveType type);
     // Wavefront OBJ (v, vt, vn, f; polygons are fanned into triangles). Throws DataError.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& fullPath);
     static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& source);
