@@ -110,9 +110,32 @@ TEST_F(GLRendererTest, ThousandsOfBoxesDrawInOneCall) {
     engine.Tick(0.016f);
     service->renderer().ResetStats();
     service->renderer().RenderScene(scene.camera, 320, 180);
-    // Boxes (all colours) share one call; the plane another.
-    EXPECT_EQ(service->renderer().stats().drawCalls, 2);
-    EXPECT_EQ(service->renderer().stats().instances, 3000 + 3);
+    // Boxes (all colours) share one call; the plane another. What the camera can't see is left out.
+    const auto& stats = service->renderer().stats();
+    EXPECT_EQ(stats.drawCalls, 2);
+    EXPECT_EQ(stats.instances + stats.culled, 3000 + 3);
+    EXPECT_GT(stats.culled, 500);
+    EXPECT_GT(stats.instances, 300);
+}
+
+TEST_F(GLRendererTest, CullingKeepsWhatTouchesTheViewAndDropsWhatIsBehind) {
+    FixtureScene scene(engine);
+    // A box just outside the left edge but large enough to reach into the view, and one behind the camera.
+    GameObject* wide = engine.CreateGameObject("Wide");
+    wide->transform()->SetPosition({-9, 1, 5});
+    wide->transform()->SetLocalScale({8, 1, 1});
+    wide->AddComponent<MeshRenderer>()->material.color = {1, 1, 0, 1};
+    GameObject* behind = engine.CreateGameObject("Behind");
+    behind->transform()->SetPosition({0, 1, -20});
+    behind->AddComponent<MeshRenderer>();
+    service->renderer().ResetStats();
+    service->renderer().RenderScene(scene.camera, 320, 180);
+    EXPECT_EQ(service->renderer().stats().culled, 1);
+    const Picture pic = service->Capture(scene.camera, 320, 180, false);
+    const Vec3 edge = scene.camera->WorldToScreenPoint({-5.5f, 1, 4.5f}, 320, 180);
+    ASSERT_GE(edge.x, 0);
+    EXPECT_TRUE(
+        Near(PixelAt(pic, static_cast<int>(edge.x) + 1, 180 - static_cast<int>(edge.y)), {231, 231, 0}));
 }
 
 TEST_F(GLRendererTest, ParticlesAndLinesDraw) {
