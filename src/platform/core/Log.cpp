@@ -3,6 +3,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <mutex>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Trace.h"
@@ -15,11 +16,13 @@ std::vector<Log::Line>& Lines() {
     return lines;
 }
 bool g_console = true;
+// Worker threads (the backend's dependency check) log too.
+std::mutex g_mutex;
 constexpr std::size_t kMaxCaptured = 10000;
 
 spdlog::logger& Logger() {
     static std::shared_ptr<spdlog::logger> logger = [] {
-        auto l = spdlog::stderr_color_st("citydrive");
+        auto l = spdlog::stderr_color_mt("citydrive");
         l->set_pattern("[%l] %v");
         return l;
     }();
@@ -28,6 +31,7 @@ spdlog::logger& Logger() {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    const std::lock_guard lock(g_mutex);
     if (g_console) {
         switch (level) {
             case LogLevel::Info:
@@ -54,9 +58,11 @@ const std::vector<Log::Line>& Log::Captured() {
     return Lines();
 }
 void Log::ClearCaptured() {
+    const std::lock_guard lock(g_mutex);
     Lines().clear();
 }
 bool Log::Contains(std::string_view text, LogLevel level) {
+    const std::lock_guard lock(g_mutex);
     for (const auto& l : Lines()) {
         if (l.level == level && l.text.find(text) != std::string::npos) return true;
     }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 
 #include "platform/core/Time.h"
 
@@ -10,6 +11,7 @@ namespace platform {
 namespace {
 std::FILE* g_file = nullptr;
 bool g_memory = false;
+std::mutex g_mutex;  // log lines may come from worker threads
 std::vector<nlohmann::json>& Memory() {
     static std::vector<nlohmann::json> lines;
     return lines;
@@ -42,6 +44,7 @@ void Trace::Write(std::string_view kind, nlohmann::json fields) {
     if (fields.is_object()) {
         for (auto& [k, v] : fields.items()) line[k] = std::move(v);
     }
+    const std::lock_guard lock(g_mutex);
     if (g_memory) Memory().push_back(nlohmann::json(line));
     if (g_file) {
         const std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

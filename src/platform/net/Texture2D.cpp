@@ -1,0 +1,45 @@
+#include "platform/net/Texture2D.h"
+
+#include <fmt/format.h>
+#include <stb/stb_image.h>
+
+#include <climits>
+
+namespace platform {
+
+Texture2D::Texture2D(int width, int height, std::vector<std::uint8_t> rgba)
+    : width_(width), height_(height), rgba_(std::move(rgba)) {}
+
+std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes, int maxDimension,
+                                             std::string& error) {
+    if (bytes.empty()) {
+        error = "empty picture data";
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        error = "picture data too large";
+        return nullptr;
+    }
+    const int size = static_cast<int>(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) {
+        error = fmt::format("not a picture ({})", stbi_failure_reason());
+        return nullptr;
+    }
+    if (w <= 0 || h <= 0 || w > maxDimension || h > maxDimension) {
+        error =
+            fmt::format("picture of {} x {} exceeds the limit of {} x {}", w, h, maxDimension, maxDimension);
+        return nullptr;
+    }
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 4);
+    if (!data) {
+        error = fmt::format("picture could not be decoded ({})", stbi_failure_reason());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> rgba(data,
+                                   data + static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    stbi_image_free(data);
+    return std::make_shared<Texture2D>(w, h, std::move(rgba));
+}
+
+}  // namespace platform
