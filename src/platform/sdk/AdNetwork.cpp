@@ -1,0 +1,241 @@
+#include "platform/sdk/AdNetwork.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/data/DataAsset.h"
+
+namespace platform {
+
+AdNetworkSettings AdNetworkSettings::Load(const std::string& fullPath) {
+    AdNetworkSettings s;
+    try {
+        const nlohmann::json j = ReadJsonFile(fullPath);
+        s.appKey = j.value("appKey", s.appKey);
+        s.loadSeconds = j.value("loadSeconds", s.loadSeconds);
+        s.interstitialSeconds = j.value("interstitialSeconds", s.interstitialSeconds);
+        s.rewardedSeconds = j.value("rewardedSeconds", s.rewardedSeconds);
+        s.fill = j.value("fill", s.fill);
+        if (auto p = j.find("placements"); p != j.end() && p->is_array()) {
+            for (const auto& e : *p) {
+                AdPlacement pl;
+                pl.placementName = e.at("placementName").get<std::string>();
+                pl.rewardName = e.at("rewardName").get<std::string>();
+                pl.rewardAmount = e.value("rewardAmount", 1);
+                pl.isDefault = e.value("isDefault", false);
+                s.placements.push_back(std::move(pl));
+            }
+        }
+    } catch (const std::exception& e) {
+        Log::Error("ad network settings: {}; no adverts will load", e.what());
+        return AdNetworkSettings{};
+    }
+    return s;
+}
+
+AdNetwork& AdNetwork::Get() {
+    return Engine::Get().Service<AdNetwork>();
+}
+
+AdNetwork::AdNetwork() = default;
+
+void AdNetwork::Configure(AdNetworkSettings settings) {
+    settings_ = std::move(settings);
+}
+
+const AdNetworkSettings& AdNetwork::settings() {
+    if (!settings_) settings_ = AdNetworkSettings::Load(AssetFullPath("settings/AdNetwork.json"));
+    return *settings_;
+}
+
+void AdNetwork::Post(std::string name, std::function<void()> fn) {
+    queue_.push_back([name = std::move(name), fn = std::move(fn)] {
+        Trace::Write("ad", {{"event", name}});
+        fn();
+    });
+}
+
+void AdNetwork::ValidateIntegration() {
+    const AdNetworkSettings& s = settings();
+    bool hasDefault = false;
+    for (const auto& p : s.placements) hasDefault = hasDefault || p.isDefault;
+    if (s.appKey.empty()) Log::Warning("ad network integration: no app key in the settings");
+    if (!hasDefault) Log::Warning("ad network integration: no default rewarded placement");
+    Log::Info("ad network integration: {} placements, fill {}", s.placements.size(), s.fill ? "on" : "off");
+}
+
+void AdNetwork::SetNetworkTracking(bool on) {
+    tracking_ = on;
+}
+
+void AdNetwork::Init(const std::string& appKey, const std::vector<AdUnit>& units) {
+    const AdNetworkSettings& s = settings();
+    if (initialized_) return;
+    if (appKey.empty() || appKey != s.appKey) {
+        Log::Error("ad network: app key not recognised; adverts are off");
+        return;
+    }
+    initialized_ = true;
+    for (AdUnit u : units) {
+        rewardedUnit_ = rewardedUnit_ || u == AdUnit::RewardedVideo;
+        interstitialUnit_ = interstitialUnit_ || u == AdUnit::Interstitial;
+    }
+    Post("initialization_completed", [this] { onInitializationCompleted.Invoke(); });
+    // Rewarded videos load by themselves and report their availability.
+    if (rewardedUnit_) BeginRewardedLoad();
+}
+
+void AdNetwork::BeginRewardedLoad() {
+    rewardedLoadLeft_ = settings().loadSeconds;
+}
+
+void AdNetwork::LoadInterstitial() {
+    if (!initialized_ || !interstitialUnit_) {
+        Post("interstitial_load_failed", [this] {
+            onInterstitialLoadFailed.Invoke({510, "the interstitial unit is not initialised"});
+        });
+        return;
+    }
+    if (interstitialReady_ || interstitialLoadLeft_ >= 0) return;
+    interstitialLoadLeft_ = settings().loadSeconds;
+}
+
+void AdNetwork::ShowInterstitial() {
+    AdInfo info;
+    info.adUnit = "interstitial";
+    if (!interstitialReady_ || showing()) {
+        const AdError e{509, showing() ? "another advert is showing" : "no interstitial is loaded"};
+        Post("interstitial_show_failed", [this, e, info] { onInterstitialShowFailed.Invoke(e, info); });
+        return;
+    }
+    interstitialReady_ = false;
+    Open(Showing::Interstitial, info);
+}
+
+void AdNetwork::ShowRewardedVideo() {
+    for (const auto& p : settings().placements) {
+        if (p.isDefault) {
+            ShowRewardedVideo(p.placementName);
+            return;
+        }
+    }
+    Post("rewarded_show_failed", [this] { onRewardedVideoShowFailed.Invoke({524, "no default placement"}); });
+}
+
+void AdNetwork::ShowRewardedVideo(const std::string& placementName) {
+    const std::optional<AdPlacement> placement = GetPlacementInfo(placementName);
+    AdError e;
+    if (!placement) {
+        e = {524, "unknown placement '" + placementName + "'"};
+    } else if (!rewardedAvailable_) {
+        e = {509, "no rewarded video is available"};
+    } else if (showing()) {
+        e = {509, "another advert is showing"};
+    }
+    if (e.code) {
+        Post("rewarded_show_failed", [this, e] { onRewardedVideoShowFailed.Invoke(e); });
+        return;
+    }
+    rewardedAvailable_ = false;
+    Post("rewarded_availability_changed", [this] { onRewardedVideoAvailabilityChanged.Invoke(false); });
+    showingPlacement_ = *placement;
+    AdInfo info;
+    info.adUnit = "rewarded_video";
+    info.placementName = placement->placementName;
+    Open(Showing::Rewarded, info);
+}
+
+std::optional<AdPlacement> AdNetwork::GetPlacementInfo(const std::string& placementName) {
+    for (const auto& p : settings().placements) {
+        if (p.placementName == placementName) return p;
+    }
+    return std::nullopt;
+}
+
+void AdNetwork::OnApplicationPause(bool paused) {
+    paused_ = paused;
+}
+
+void AdNetwork::Open(Showing kind, AdInfo info) {
+    info.instanceId = std::to_string(++instanceCounter_);
+    showing_ = kind;
+    showingInfo_ = info;
+    showLeft_ = kind == Showing::Interstitial ? settings().interstitialSeconds : settings().rewardedSeconds;
+    BuildPanel();
+    if (kind == Showing::Interstitial) {
+        Post("interstitial_opened", [this, info] { onInterstitialOpened.Invoke(info); });
+        Post("interstitial_show_succeeded", [this, info] { onInterstitialShowSucceeded.Invoke(info); });
+    } else {
+        Post("rewarded_opened", [this, info] { onRewardedVideoOpened.Invoke(info); });
+    }
+}
+
+void AdNetwork::Close() {
+    const AdInfo info = showingInfo_;
+    if (showing_ == Showing::Interstitial) {
+        Post("interstitial_closed", [this, info] { onInterstitialClosed.Invoke(info); });
+    } else {
+        const AdPlacement placement = showingPlacement_;
+        Post("rewarded", [this, placement, info] {
+            onRewardedVideoRewardedLegacy.Invoke(placement);
+            onAdRewarded.Invoke(placement, info);
+        });
+        Post("rewarded_closed", [this, info] { onRewardedVideoClosed.Invoke(info); });
+        BeginRewardedLoad();
+    }
+    showing_ = Showing::None;
+    if (panel_) Destroy(panel_.get());
+    panel_.Reset();
+}
+
+void AdNetwork::ClickAdvert() {
+    if (showing_ == Showing::Interstitial) {
+        const AdInfo info = showingInfo_;
+        Post("interstitial_clicked", [this, info] { onInterstitialClicked.Invoke(info); });
+    }
+}
+
+void AdNetwork::OnAfterUpdate() {
+    if (!paused_) {
+        const float dt = Time::unscaledDeltaTime();
+        if (interstitialLoadLeft_ >= 0 && (interstitialLoadLeft_ -= dt) < 0) {
+            interstitialLoadLeft_ = -1;
+            if (settings().fill) {
+                interstitialReady_ = true;
+                AdInfo info;
+                info.adUnit = "interstitial";
+                Post("interstitial_ready", [this, info] { onInterstitialReady.Invoke(info); });
+            } else {
+                Post("interstitial_load_failed", [this] {
+                    onInterstitialLoadFailed.Invoke({509, "no fill"});
+                });
+            }
+        }
+        if (rewardedLoadLeft_ >= 0 && (rewardedLoadLeft_ -= dt) < 0) {
+            rewardedLoadLeft_ = -1;
+            if (settings().fill) {
+                rewardedAvailable_ = true;
+                Post("rewarded_availability_changed",
+                     [this] { onRewardedVideoAvailabilityChanged.Invoke(true); });
+            }
+        }
+        if (showing()) {
+            showLeft_ -= dt;
+            if (showLeft_ <= 0) {
+                Close();
+            } else {
+                UpdatePanel();
+            }
+        }
+    }
+    std::vector<std::function<void()>> run;
+    run.swap(queue_);
+    for (auto& fn : run) fn();
+}
+
+void AdNetwork::BuildPanel() {}
+void AdNetwork::UpdatePanel() {}
+
+}  // namespace platform

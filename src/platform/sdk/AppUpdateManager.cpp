@@ -1,0 +1,138 @@
+#include "platform/sdk/AppUpdateManager.h"
+
+#include <fmt/format.h>
+
+#include <optional>
+
+#include "platform/core/Log.h"
+#include "platform/data/DataAsset.h"
+
+namespace platform {
+
+namespace {
+std::optional<AppStoreSettings>& Active() {
+    static std::optional<AppStoreSettings> s;
+    return s;
+}
+
+const char* AvailabilityName(UpdateAvailability a) {
+    switch (a) {
+        case UpdateAvailability::Unknown:
+            return "UNKNOWN";
+        case UpdateAvailability::UpdateNotAvailable:
+            return "UPDATE_NOT_AVAILABLE";
+        case UpdateAvailability::UpdateAvailable:
+            return "UPDATE_AVAILABLE";
+        case UpdateAvailability::DeveloperTriggeredUpdateInProgress:
+            return "DEVELOPER_TRIGGERED_UPDATE_IN_PROGRESS";
+    }
+    return "UNKNOWN";
+}
+
+const char* StatusName(AppUpdateStatus s) {
+    switch (s) {
+        case AppUpdateStatus::Unknown:
+            return "Unknown";
+        case AppUpdateStatus::Pending:
+            return "Pending";
+        case AppUpdateStatus::Downloading:
+            return "Downloading";
+        case AppUpdateStatus::Installing:
+            return "Installing";
+        case AppUpdateStatus::Installed:
+            return "Installed";
+        case AppUpdateStatus::Failed:
+            return "Failed";
+        case AppUpdateStatus::Canceled:
+            return "Canceled";
+    }
+    return "Unknown";
+}
+}  // namespace
+
+const AppStoreSettings& AppStoreSettings::Current() {
+    if (Active()) return *Active();
+    AppStoreSettings s;
+    try {
+        const nlohmann::json j = ReadJsonFile(AssetFullPath("settings/AppStore.json"));
+        s.updateAvailable = j.value("updateAvailable", s.updateAvailable);
+        s.availableVersionCode = j.value("availableVersionCode", s.availableVersionCode);
+        s.updatePriority = j.value("updatePriority", s.updatePriority);
+        s.queryFails = j.value("queryFails", s.queryFails);
+        s.answerSeconds = j.value("answerSeconds", s.answerSeconds);
+        s.immediateUpdateResult = j.value("immediateUpdateResult", s.immediateUpdateResult);
+        s.storeUrl = j.value("storeUrl", s.storeUrl);
+    } catch (const std::exception& e) {
+        Log::Error("app store settings: {}; no update is offered", e.what());
+        s = AppStoreSettings{};
+    }
+    Active() = s;
+    return *Active();
+}
+
+void AppStoreSettings::Override(const AppStoreSettings& settings) {
+    Active() = settings;
+}
+void AppStoreSettings::ResetToFile() {
+    Active().reset();
+}
+
+std::string AppUpdateInfo::ToString() const {
+    return fmt::format(
+        "AppUpdateInfo(availability={}, availableVersionCode={}, updatePriority={}, immediate={})",
+        AvailabilityName(availability), availableVersionCode, updatePriority, immediateAllowed);
+}
+
+std::string AppUpdateRequest::ToString() const {
+    if (!IsDone()) return fmt::format("{}(pending)", kind_);
+    if (!error_.empty()) return fmt::format("{}(error={})", kind_, error_);
+    if (kind_ == "AppUpdateInfoRequest") return fmt::format("{}({})", kind_, info_.ToString());
+    return fmt::format("{}(status={})", kind_, StatusName(status_));
+}
+
+std::shared_ptr<AppUpdateRequest> AppUpdateManager::GetAppUpdateInfo() {
+    const AppStoreSettings& s = AppStoreSettings::Current();
+    auto r = std::make_shared<AppUpdateRequest>();
+    r->kind_ = "AppUpdateInfoRequest";
+    r->readyAt_ =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(s.answerSeconds));
+    if (s.queryFails) {
+        r->error_ = "ERROR_API_NOT_AVAILABLE";
+        return r;
+    }
+    r->info_.availability =
+        s.updateAvailable ? UpdateAvailability::UpdateAvailable : UpdateAvailability::UpdateNotAvailable;
+    r->info_.availableVersionCode = s.availableVersionCode;
+    r->info_.updatePriority = s.updatePriority;
+    r->info_.immediateAllowed = s.updateAvailable;
+    return r;
+}
+
+std::shared_ptr<AppUpdateRequest> AppUpdateManager::StartUpdate(const AppUpdateInfo& info,
+                                                                const AppUpdateOptions& options) {
+    const AppStoreSettings& s = AppStoreSettings::Current();
+    auto r = std::make_shared<AppUpdateRequest>();
+    r->kind_ = "AppUpdateRequest";
+    r->readyAt_ =
+        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(s.answerSeconds));
+    if (info.availability != UpdateAvailability::UpdateAvailable) {
+        r->error_ = "ERROR_UPDATE_UNAVAILABLE";
+        r->status_ = AppUpdateStatus::Failed;
+    } else if (options.type == AppUpdateType::Immediate && !info.immediateAllowed) {
+        r->error_ = "ERROR_UPDATE_NOT_ALLOWED";
+        r->status_ = AppUpdateStatus::Failed;
+    } else if (s.immediateUpdateResult == "Installed") {
+        r->status_ = AppUpdateStatus::Installed;
+    } else if (s.immediateUpdateResult == "Canceled") {
+        r->error_ = "ERROR_USER_CANCELED";
+        r->status_ = AppUpdateStatus::Canceled;
+    } else {
+        r->error_ = "ERROR_INSTALL_UNAVAILABLE";
+        r->status_ = AppUpdateStatus::Failed;
+    }
+    return r;
+}
+
+}  // namespace platform

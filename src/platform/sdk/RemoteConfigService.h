@@ -1,0 +1,51 @@
+#pragma once
+// Remote configuration from the backend: fetch the server's values (GET <base>/remoteconfig, an object
+// {"entries": {key: string}}), activate them, read them by key.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/sdk/Task.h"
+
+namespace platform {
+
+class WebRequest;
+
+enum class LastFetchStatus { Success, Failure, Pending };
+const char* LastFetchStatusName(LastFetchStatus s);
+
+struct ConfigInfo {
+    LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
+    std::int64_t fetchTimeMs = 0;  // wall clock of the last successful fetch, ms since 1970
+    std::string failureReason;
+};
+
+class RemoteConfigService : public EngineService {
+public:
+    static RemoteConfigService& Get();
+    ~RemoteConfigService() override;
+
+    // A cache expiry of 0 always asks the server; otherwise a fetch younger than that is reused.
+    Task<bool> FetchAsync(int cacheExpirySeconds);
+    // Makes the fetched values the active ones; the result says whether anything changed.
+    Task<bool> ActivateAsync();
+    const ConfigInfo& Info() const { return info_; }
+    // The active value, or "" when there is none.
+    std::string GetString(const std::string& key) const;
+
+    void OnFrameBegin() override;
+    int Order() const override { return 20; }
+
+private:
+    void FinishFetch();
+    ConfigInfo info_;
+    std::map<std::string, std::string> fetched_;
+    std::map<std::string, std::string> active_;
+    std::unique_ptr<WebRequest> request_;
+    Task<bool> pending_;
+    std::int64_t lastSuccessSteadyMs_ = -1;
+};
+
+}  // namespace platform
