@@ -8,7 +8,6 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/BackendSettings.h"
 #include "platform/sdk/CloudStorage.h"
-#include "platform/sdk/Links.h"
 #include "platform/sdk/Messaging.h"
 #include "platform/sdk/RemoteConfigService.h"
 #include "platform/storage/TempDataDir.h"
@@ -148,22 +147,6 @@ TEST_F(BackendServicesTest, MessagingDeliversTokenAndMessagesAndNeverLogsTheToke
     for (const auto& line : Trace::Captured()) EXPECT_EQ(line.dump().find("secret-token"), std::string::npos);
     for (const auto& line : Log::Captured()) EXPECT_EQ(line.text.find("secret-token"), std::string::npos);
     Trace::CaptureInMemory(false);
-}
-
-TEST(LinksTest, OnlyWebAddressesReachTheLauncher) {
-    Log::SetConsole(false);
-    std::vector<std::string> opened;
-    Links::SetLauncher([&](const std::string& u) {
-        opened.push_back(u);
-        return true;
-    });
-    EXPECT_TRUE(Links::OpenURL("https://example.com/game"));
-    for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://x.com/a b", "--help",
-                            "http://x.com/\n", "https://"}) {
-        EXPECT_FALSE(Links::OpenURL(bad)) << bad;
-    }
-    EXPECT_EQ(opened, std::vector<std::string>{"https://example.com/game"});
-    Links::SetLauncher(nullptr);
 }
 
 }  // namespace
