@@ -141,7 +141,6 @@ private:
     void DisableComponent(Component& c);
     void CollectSubtree(GameObject& go, std::vector<GameObject*>& out);
     void ScanBuildList();
-    std::vector<EngineService*> ServicesSnapshot() const;
 
     Options options_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // world objects in creation order
