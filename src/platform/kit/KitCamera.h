@@ -1,0 +1,74 @@
+#pragma once
+// The third-person orbit camera. The rig's own transform is the pivot (following the target at the
+// current camera state's offset); cameraTransform, usually its child, sits behind the pivot at the
+// state's distance and shoulder offset, pulled in front of walls between it and the pivot.
+// Each target remembers its own camera state. Disable the component to hand the camera to another rig.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+#include "platform/physics/LayerMask.h"
+
+namespace platform {
+
+class KitCameraShaker;
+template <class T>
+class FieldList;
+
+struct KitCameraState {
+    std::string StateName = "Default";
+    Vec3 PivotOffset{0, 1.6f, 0};     // from the target, in world axes
+    float Distance = 3.5f;            // behind the pivot
+    Vec3 ShoulderOffset{0.4f, 0, 0};  // in the camera's axes
+    static void Fields(FieldList<KitCameraState>& f);
+};
+
+class KitCamera : public Component {
+public:
+    Ref<Transform> target;
+    Ref<Transform> cameraTransform;
+    std::vector<KitCameraState> CameraStates{KitCameraState{}};
+    Ref<KitCameraShaker> shaker;  // found on the camera when empty
+
+    bool UseInput = true;  // orbit with "Mouse X" / "Mouse Y"
+    float Sensitivity = 3;
+    float MinPitch = -30;
+    float MaxPitch = 65;
+    float Yaw = 0;
+    float Pitch = 10;
+    float FollowSpeed = 12;  // pivot and camera catch up at this rate (1/s); 0 snaps
+    float CollisionRadius = 0.2f;
+    float MinDistance = 0.4f;
+    LayerMask CollisionLayers = ~(1 << 2);
+
+    void SetTarget(Transform* newTarget);
+    // Selects a state by name for the current target; false (and a warning) when there is none.
+    bool SetCameraState(const std::string& stateName);
+    const KitCameraState& CurrentCameraState() const;
+    int currentStateIndex() const;
+
+    // Where the current state puts the pivot and the camera for the target, before wall collision.
+    Vec3 GetStatePivotPosition() const;
+    Vec3 GetStateCameraPosition() const;
+    // One frame of a smooth move of the pivot / the camera towards the state's positions.
+    void MovePivotSmooth(float speed);
+    void MoveCameraSmooth(float speed);
+    // Places pivot and camera at once (after a teleport).
+    void SnapToTarget();
+
+    void Start() override;
+    void LateUpdate() override;
+    static void Fields(FieldList<KitCamera>& f);
+
+private:
+    Quat Orbit() const;
+    Vec3 CollideCamera(const Vec3& pivot, const Vec3& desired) const;
+    Transform* Camera() const;
+    std::map<std::uint64_t, int> stateByTarget_;
+    int noTargetState_ = 0;
+};
+
+}  // namespace platform
