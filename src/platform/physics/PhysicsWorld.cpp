@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +25,7 @@ namespace {
 // A contact counts as begun at zero separation and as ended beyond this, so resting contacts
 // do not flicker between enter and exit.
 constexpr btScalar kContactSlop = 0.01f;
-constexpr int kWheelPasses = 4;
+constexpr int kWheelPasses = 6;
 
 struct PairKey {
     std::uint64_t a = 0, b = 0;  // collider orders, a < b
@@ -306,6 +307,19 @@ BodyRec* OwnerOf(const Collider& c) {
     return nullptr;
 }
 
+// Cheap re-check while no body joined or left: the owner is still the nearest body above.
+bool StillOwnedBy(const Collider& c, const BodyRec* owner) {
+    if (!owner) return false;
+    const Transform* ownerT = owner->rb->transform();
+    for (Transform* t = c.transform(); t; t = t->parent()) {
+        if (t == ownerT) return true;
+        for (const auto& comp : t->gameObject()->components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()); rb && Access::Rec(*rb)) return false;
+        }
+    }
+    return false;
+}
+
 void PlaceOwnObject(WorldImpl& w, ColliderRec& r) {
     if (!r.object) {
         r.object = std::make_unique<btCollisionObject>();
@@ -335,7 +349,7 @@ void SyncCollider(WorldImpl& w, ColliderRec& r) {
     const std::uint64_t stamp = t->lastChangeInHierarchy();
     BodyRec* owner = r.body;
     if (r.ownerGeneration != w.bodyGeneration || stamp > r.ownerCheckedAt) {
-        owner = OwnerOf(c);
+        owner = r.ownerGeneration == w.bodyGeneration && StillOwnedBy(c, r.body) ? r.body : OwnerOf(c);
         r.ownerGeneration = w.bodyGeneration;
         r.ownerCheckedAt = Now();
     }
@@ -780,6 +794,8 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {
     w.world->setGravity(ToBt(Physics::gravity));
     // Static objects are refreshed when moved; only active bodies need new bounds each step.
     w.world->setForceUpdateAllAabbs(false);
+    // Game-grade accuracy: six solver passes hold stacks and resting contacts; more buys little.
+    w.world->getSolverInfo().m_numIterations = 6;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -810,6 +826,10 @@ std::size_t PhysicsWorld::colliderCount() const {
 }
 std::size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
+}
+
+std::uint64_t PhysicsWorld::bodyGeneration() const {
+    return impl_->bodyGeneration;
 }
 
 void PhysicsWorld::Add(Collider& c) {
@@ -944,8 +964,9 @@ void PhysicsWorld::OnFixedStep() {
 
     // 2. Wheels push on their bodies before the step integrates.
     for (WheelCollider* wheel : w.wheels) wheel->BeginStep(dt);
+    for (WheelCollider* wheel : w.wheels) wheel->PrepareTyre(dt);
     for (int pass = 0; pass < kWheelPasses; ++pass) {
-        for (WheelCollider* wheel : w.wheels) wheel->SolveFriction(dt, pass, kWheelPasses);
+        for (WheelCollider* wheel : w.wheels) wheel->SolveFriction(dt);
     }
     for (WheelCollider* wheel : w.wheels) wheel->EndStep(dt);
 
@@ -1034,36 +1055,132 @@ struct QueryFilter {
     }
 };
 
+enum class RayAnswer { NotHandled, Miss, Hit };
+
+// Exact and cheap for boxes and spheres (wheels cast hundreds of rays a step); Bullet's general
+// convex cast handles the other shapes. Rays starting inside a shape do not hit it.
+RayAnswer RayShape(const btCollisionShape* shape, const btTransform& pose, const btVector3& from,
+                   const btVector3& to, btScalar& t, btVector3& normal) {
+    const int type = shape->getShapeType();
+    if (type == BOX_SHAPE_PROXYTYPE) {
+        const btVector3 he = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+        const btTransform inv = pose.inverse();
+        const btVector3 o = inv * from;
+        const btVector3 d = inv.getBasis() * (to - from);
+        btScalar enter = -BT_LARGE_FLOAT, exit = BT_LARGE_FLOAT;
+        int axis = -1;
+        btScalar side = 0;
+        for (int i = 0; i < 3; ++i) {
+            if (std::abs(d[i]) < btScalar(1e-12)) {
+                if (o[i] < -he[i] || o[i] > he[i]) return RayAnswer::Miss;
+                continue;
+            }
+            btScalar t1 = (-he[i] - o[i]) / d[i];
+            btScalar t2 = (he[i] - o[i]) / d[i];
+            btScalar s = -1;
+            if (t1 > t2) {
+                std::swap(t1, t2);
+                s = 1;
+            }
+            if (t1 > enter) {
+                enter = t1;
+                axis = i;
+                side = s;
+            }
+            exit = std::min(exit, t2);
+        }
+        if (axis < 0 || enter > exit || enter <= 0 || enter > 1) return RayAnswer::Miss;
+        btVector3 local(0, 0, 0);
+        local[axis] = side;
+        normal = pose.getBasis() * local;
+        t = enter;
+        return RayAnswer::Hit;
+    }
+    if (type == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+        const btVector3 d = to - from;
+        const btVector3 m = from - pose.getOrigin();
+        const btScalar a = d.dot(d);
+        const btScalar b = m.dot(d);
+        const btScalar c = m.dot(m) - r * r;
+        if (c <= 0) return RayAnswer::Miss;
+        const btScalar disc = b * b - a * c;
+        if (disc < 0 || a <= 0) return RayAnswer::Miss;
+        t = (-b - std::sqrt(disc)) / a;
+        if (t < 0 || t > 1) return RayAnswer::Miss;
+        normal = (m + d * t).normalized();
+        return RayAnswer::Hit;
+    }
+    return RayAnswer::NotHandled;
+}
+
 struct RayCallback : btCollisionWorld::RayResultCallback {
     QueryFilter filter;
     btVector3 from, to;
     float length = 0;
     std::vector<RaycastHit>* all = nullptr;
-    RaycastHit best;
+    mutable RaycastHit best;
+
+    void Report(ColliderRec* rec, btScalar fraction, const btVector3& normal,
+                const btCollisionObject* o) const {
+        auto* self = const_cast<RayCallback*>(this);
+        if (!all && fraction >= m_closestHitFraction) return;
+        RaycastHit hit;
+        hit.collider = rec->collider;
+        hit.normal = glm::normalize(ToVec(normal));
+        hit.point = ToVec(from.lerp(to, fraction));
+        hit.distance = length * fraction;
+        self->m_collisionObject = o;
+        if (all) {
+            all->push_back(hit);
+            return;
+        }
+        best = hit;
+        self->m_closestHitFraction = fraction;
+    }
 
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (!filter.Object(o)) return false;
+        btScalar t = 0;
+        btVector3 n;
+        if (o->getUserIndex() == kColliderObject) {
+            switch (RayShape(o->getCollisionShape(), o->getWorldTransform(), from, to, t, n)) {
+                case RayAnswer::NotHandled:
+                    return true;
+                case RayAnswer::Miss:
+                    return false;
+                case RayAnswer::Hit:
+                    Report(static_cast<ColliderRec*>(o->getUserPointer()), t, n, o);
+                    return false;
+            }
+        }
+        if (o->getUserIndex() != kBodyObject) return true;
+        const auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+        const btCompoundShape* compound = b->compound.get();
+        if (!compound || compound->getNumChildShapes() != static_cast<int>(b->children.size())) return true;
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            const int type = compound->getChildShape(i)->getShapeType();
+            if (type != BOX_SHAPE_PROXYTYPE && type != SPHERE_SHAPE_PROXYTYPE) return true;
+        }
+        for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+            ColliderRec* rec = b->children[static_cast<std::size_t>(i)];
+            if (!filter.Collider(rec)) continue;
+            const btTransform pose = o->getWorldTransform() * compound->getChildTransform(i);
+            if (RayShape(compound->getChildShape(i), pose, from, to, t, n) == RayAnswer::Hit)
+                Report(rec, t, n, o);
+        }
+        return false;
     }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
         const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
         ColliderRec* rec = RecOfObject(r.m_collisionObject, index);
         if (!filter.Collider(rec)) return m_closestHitFraction;
-        RaycastHit hit;
-        hit.collider = rec->collider;
         const btVector3 n = normalInWorldSpace
                                 ? r.m_hitNormalLocal
                                 : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        hit.normal = glm::normalize(ToVec(n));
-        hit.point = ToVec(from.lerp(to, r.m_hitFraction));
-        hit.distance = length * r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        if (all) {
-            all->push_back(hit);
-            return m_closestHitFraction;
-        }
-        best = hit;
-        m_closestHitFraction = r.m_hitFraction;
-        return r.m_hitFraction;
+        Report(rec, r.m_hitFraction, n, r.m_collisionObject);
+        return m_closestHitFraction;
     }
 };
 
@@ -1122,6 +1239,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     cb.from = ToBt(origin);
     cb.to = ToBt(origin + direction / len * reach);
     cb.length = reach;
+    // The default sub-simplex cast is off by millimetres on boxes; wheels stand on these hits.
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     std::vector<RaycastHit> hits;
     if (all) cb.all = &hits;
     impl_->world->rayTest(cb.from, cb.to, cb);

@@ -58,6 +58,8 @@ public:
 
     std::size_t colliderCount() const;
     std::size_t bodyCount() const;
+    // Changes whenever a body joins or leaves, so owners found earlier can be trusted until then.
+    std::uint64_t bodyGeneration() const;
 
     detail::WorldImpl& impl() { return *impl_; }
 

@@ -20,8 +20,6 @@ namespace {
 // Below this ground speed slip ratios and angles are measured against it instead, so that a
 // crawling wheel does not report huge slips from tiny velocities.
 constexpr float kSlipSpeed = 1.0f;
-// Below this contact speed the tyre may use its full grip whatever the slip, so a parked car holds.
-constexpr float kHoldSpeed = 0.5f;
 
 btRigidBody* BodyOf(Rigidbody* rb) {
     if (!rb) return nullptr;
@@ -45,9 +43,6 @@ Vec3 PointVelocity(const btRigidBody* b, const Vec3& p) {
     return ToVec(b->getVelocityInLocalPoint(ToBt(p) - b->getCenterOfMassPosition()));
 }
 
-float Sign(float v) {
-    return v < 0 ? -1.0f : 1.0f;
-}
 }  // namespace
 
 WheelCollider::WheelCollider() {
@@ -111,17 +106,22 @@ float WheelCollider::sprungMass() const {
 }
 
 void WheelCollider::BeginStep(float dt) {
-    body_ = FindBody();
+    const std::uint64_t generation = PhysicsWorld::Get().bodyGeneration();
+    if (generation != bodyGeneration_ || !body_ || !Access::Rec(*body_) ||
+        !transform()->IsChildOf(body_->transform())) {
+        body_ = FindBody();
+        bodyGeneration_ = generation;
+    }
     grounded_ = false;
     load_ = 0;
-    longImpulse_ = latImpulse_ = 0;
-    longLimit_ = latLimit_ = 0;
+    longImpulse_ = latImpulse_ = brakeImpulse_ = 0;
     groundCollider_ = nullptr;
     groundBody_ = nullptr;
     btRigidBody* body = BodyOf(body_);
     if (!body) {
         extension_ = suspensionDistance;
         hit_ = WheelHit{};
+        asleep_ = true;
         return;
     }
     const bool dynamic = !body_->isKinematic;
@@ -143,28 +143,22 @@ void WheelCollider::BeginStep(float dt) {
     const Vec3 top = t->TransformPoint(center);
     const float r = std::max(radius, 1e-3f);
     const float travel = std::max(suspensionDistance, 0.0f);
+    inertia_ = std::max(0.5f * mass * r * r, 1e-3f);
+
+    // Spin from the drive train; the road and the brakes answer in the solve.
+    angularVelocity_ += motorTorque / inertia_ * dt;
+    angularVelocity_ -= angularVelocity_ * std::min(1.0f, std::abs(wheelDampingRate) / inertia_ * dt);
 
     RaycastHit ground;
     const bool hit =
         PhysicsWorld::Get().Raycast(top, -up, travel + r, Physics::LayerCollisionMask(gameObject()->layer),
                                     false, &ground, nullptr, body_);
-    const float inertia = std::max(0.5f * mass * r * r, 1e-3f);
-
-    // Spin from the drive train, before the road answers.
-    angularVelocity_ += motorTorque / inertia * dt;
-    const float damping = std::abs(wheelDampingRate) / inertia * dt;
-    angularVelocity_ -= angularVelocity_ * std::min(1.0f, damping);
-
     if (!hit) {
         extension_ = travel;
         hit_ = WheelHit{};
-        brakeLocked_ = false;
-        const float stop = std::abs(brakeTorque) / inertia * dt;
-        angularVelocity_ =
-            std::abs(angularVelocity_) <= stop ? 0 : angularVelocity_ - Sign(angularVelocity_) * stop;
+        brakeCap_ = std::abs(brakeTorque) * dt;
         return;
     }
-
     grounded_ = true;
     groundCollider_ = ground.collider;
     groundBody_ = ground.rigidbody();
@@ -172,17 +166,15 @@ void WheelCollider::BeginStep(float dt) {
     const Vec3 n = ground.normal;
     contact_ = ground.point;
 
-    // Suspension: spring towards the rest point, damper on the extension rate.
+    // Suspension: spring towards the rest point, damper on the extension rate; it only pushes.
     const float extension = ground.distance - r;
     extension_ = std::clamp(extension, 0.0f, travel);
     const float rest = travel * (1 - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
-    const Vec3 vTop = PointVelocity(body, top) - PointVelocity(groundBody, contact_);
-    const float extensionRate = glm::dot(vTop, up);
-    float force = suspensionSpring.spring * (rest - extension) - suspensionSpring.damper * extensionRate;
-    force = std::max(0.0f, force);
-    load_ = force;
+    const float extensionRate = glm::dot(PointVelocity(body, top) - PointVelocity(groundBody, contact_), up);
+    load_ = std::max(0.0f,
+                     suspensionSpring.spring * (rest - extension) - suspensionSpring.damper * extensionRate);
     if (dynamic) {
-        const btVector3 impulse = ToBt(n * (force * dt));
+        const btVector3 impulse = ToBt(n * (load_ * dt));
         body->applyImpulse(impulse, ToBt(contact_) - body->getCenterOfMassPosition());
         if (groundBody) {
             groundBody->applyImpulse(-impulse, ToBt(contact_) - groundBody->getCenterOfMassPosition());
@@ -197,47 +189,48 @@ void WheelCollider::BeginStep(float dt) {
     if (glm::length(f) < 1e-4f) f = glm::cross(wheelRot * Vec3(1, 0, 0), n);
     forward_ = glm::normalize(f);
     side_ = glm::normalize(glm::cross(n, forward_));
-
-    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
-    const float vLong = glm::dot(vc, forward_);
-    const float vLat = glm::dot(vc, side_);
-    const float surface = angularVelocity_ * r;
-    const float longSlip = (vLong - surface) / std::max(std::abs(vLong), kSlipSpeed);
-    const float latSlip = std::atan2(vLat, std::max(std::abs(vLong), kSlipSpeed));
-
-    // Brakes and rolling resistance can stop the wheel but never turn it backwards.
-    const float resist = std::abs(brakeTorque) + std::max(0.0f, rollingResistance) * load_ * r;
-    const float stop = resist / inertia * dt;
-    brakeLocked_ = std::abs(angularVelocity_) <= stop;
-    angularVelocity_ = brakeLocked_ ? 0 : angularVelocity_ - Sign(angularVelocity_) * stop;
-    holdImpulse_ = brakeLocked_ ? resist * dt / r : 0;
-
-    const float planarSpeed = std::sqrt(vLong * vLong + vLat * vLat);
-    const float hold = std::clamp(1 - planarSpeed / kHoldSpeed, 0.0f, 1.0f);
-    const float longCurve = forwardFriction.Evaluate(longSlip) * load_;
-    const float latCurve = sidewaysFriction.Evaluate(latSlip) * load_;
-    longPeak_ = forwardFriction.Peak() * load_ * dt;
-    latPeak_ = sidewaysFriction.Peak() * load_ * dt;
-    longLimit_ = (longCurve + (longPeak_ / dt - longCurve) * hold) * dt;
-    latLimit_ = (latCurve + (latPeak_ / dt - latCurve) * hold) * dt;
-
-    hit_.point = contact_;
-    hit_.normal = n;
-    hit_.forwardDir = forward_;
-    hit_.sidewaysDir = side_;
-    hit_.force = load_;
-    hit_.forwardSlip = longSlip;
-    hit_.sidewaysSlip = latSlip;
-    hit_.collider = groundCollider_;
+    brakeCap_ = (std::abs(brakeTorque) + std::max(0.0f, rollingResistance) * load_ * r) * dt;
 }
 
-void WheelCollider::SolveFriction(float dt, int /*pass*/, int /*passes*/) {
-    if (!grounded_ || asleep_ || !body_ || body_->isKinematic) return;
+void WheelCollider::PrepareTyre(float dt) {
+    if (!grounded_ || asleep_) return;
     btRigidBody* body = BodyOf(body_);
-    if (!body || load_ <= 0) return;
+    btRigidBody* groundBody = DynamicBodyOf(groundBody_);
+    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    const float reference = std::max(std::abs(glm::dot(vc, forward_)), kSlipSpeed);
+    // Below the extremum the tyre is a linear spring in slip (force = slope x slip); it is solved as a
+    // soft contact so that it stays stable at any speed. Beyond the extremum, by last step's slip, the
+    // force is capped by the falling part of the curve: the tyre slides until the slip comes back.
+    const float longSlope = forwardFriction.Evaluate(forwardFriction.extremumSlip) * load_ /
+                            std::max(forwardFriction.extremumSlip, 1e-3f);
+    const float latSlope = sidewaysFriction.Evaluate(sidewaysFriction.extremumSlip) * load_ /
+                           std::max(sidewaysFriction.extremumSlip, 1e-3f);
+    longCompliance_ = longSlope > 0 ? reference / longSlope : 0;
+    latCompliance_ = latSlope > 0 ? reference / latSlope : 0;
+    longPeak_ = forwardFriction.Peak() * load_ * dt;
+    latPeak_ = sidewaysFriction.Peak() * load_ * dt;
+    const float fs = std::abs(hit_.forwardSlip);
+    const float ss = std::abs(hit_.sidewaysSlip);
+    longLimit_ = (fs > forwardFriction.extremumSlip ? forwardFriction.Evaluate(fs) * load_ * dt : longPeak_);
+    latLimit_ = (ss > sidewaysFriction.extremumSlip ? sidewaysFriction.Evaluate(ss) * load_ * dt : latPeak_);
+}
+
+void WheelCollider::SolveFriction(float dt) {
+    if (asleep_) return;
+    SolveTyre(dt);
+    // Brakes and rolling resistance pull the spin towards zero, never past it; last, so a held wheel
+    // ends the pass still.
+    const float newBrake = std::clamp(brakeImpulse_ - angularVelocity_ * inertia_, -brakeCap_, brakeCap_);
+    angularVelocity_ += (newBrake - brakeImpulse_) / inertia_;
+    brakeImpulse_ = newBrake;
+}
+
+void WheelCollider::SolveTyre(float dt) {
+    if (!grounded_ || !body_ || body_->isKinematic || load_ <= 0) return;
+    btRigidBody* body = BodyOf(body_);
+    if (!body) return;
     btRigidBody* groundBody = DynamicBodyOf(groundBody_);
     const float r = std::max(radius, 1e-3f);
-    const float inertia = std::max(0.5f * mass * r * r, 1e-3f);
     const btVector3 rel = ToBt(contact_) - body->getCenterOfMassPosition();
 
     // Velocity the contact will have after this step's gravity and applied forces, so that a car on
@@ -247,16 +240,16 @@ void WheelCollider::SolveFriction(float dt, int /*pass*/, int /*passes*/) {
 
     const btVector3 f = ToBt(forward_);
     const btVector3 s = ToBt(side_);
-    const float kLong = InverseMassAlong(*body, rel, f) + (brakeLocked_ ? 0.0f : r * r / inertia);
+    const float kLong = InverseMassAlong(*body, rel, f) + r * r / inertia_;
     const float kLat = InverseMassAlong(*body, rel, s);
-    const float slipVel = glm::dot(vc, forward_) - (brakeLocked_ ? 0.0f : angularVelocity_ * r);
+    const float slipVel = glm::dot(vc, forward_) - angularVelocity_ * r;
     const float latVel = glm::dot(vc, side_);
+    const float cLong = longCompliance_ / dt;
+    const float cLat = latCompliance_ / dt;
 
-    float newLong = longImpulse_ - slipVel / kLong;
-    float newLat = latImpulse_ - latVel / kLat;
-    float longCap = longLimit_;
-    if (brakeLocked_) longCap = std::min(longCap, holdImpulse_);
-    newLong = std::clamp(newLong, -longCap, longCap);
+    float newLong = longImpulse_ - (slipVel + cLong * longImpulse_) / (kLong + cLong);
+    float newLat = latImpulse_ - (latVel + cLat * latImpulse_) / (kLat + cLat);
+    newLong = std::clamp(newLong, -longLimit_, longLimit_);
     newLat = std::clamp(newLat, -latLimit_, latLimit_);
     // Friction ellipse: sliding sideways leaves less grip for driving and braking, and the reverse.
     if (longPeak_ > 0 && latPeak_ > 0) {
@@ -276,12 +269,28 @@ void WheelCollider::SolveFriction(float dt, int /*pass*/, int /*passes*/) {
     body->applyImpulse(impulse, rel);
     if (groundBody)
         groundBody->applyImpulse(-impulse, ToBt(contact_) - groundBody->getCenterOfMassPosition());
-    if (!brakeLocked_) angularVelocity_ -= dLong * r / inertia;
+    angularVelocity_ -= dLong * r / inertia_;
 }
 
 void WheelCollider::EndStep(float dt) {
     if (asleep_) return;
     spinAngle_ = std::fmod(spinAngle_ + angularVelocity_ * dt, 6.2831853f);
+    if (!grounded_) return;
+    // Slip as the step leaves it: what the tyre could not take up.
+    btRigidBody* body = BodyOf(body_);
+    btRigidBody* groundBody = DynamicBodyOf(groundBody_);
+    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    const float vLong = glm::dot(vc, forward_);
+    const float vLat = glm::dot(vc, side_);
+    const float reference = std::max(std::abs(vLong), kSlipSpeed);
+    hit_.point = contact_;
+    hit_.normal = glm::normalize(glm::cross(forward_, side_));
+    hit_.forwardDir = forward_;
+    hit_.sidewaysDir = side_;
+    hit_.force = load_;
+    hit_.forwardSlip = (vLong - angularVelocity_ * std::max(radius, 1e-3f)) / reference;
+    hit_.sidewaysSlip = std::atan2(vLat, reference);
+    hit_.collider = groundCollider_;
 }
 
 void WheelCollider::Fields(FieldList<WheelCollider>& f) {

@@ -1,6 +1,8 @@
 #pragma once
 // A wheel under its parent body: a raycast suspension with spring and damper, and tyre forces from
 // slip through friction curves. Motor and brake torque spin the wheel; the road turns that into force.
+#include <cstdint>
+
 #include "platform/physics/Collider.h"
 #include "platform/physics/JointSpring.h"
 #include "platform/physics/WheelFrictionCurve.h"
@@ -46,16 +48,19 @@ public:
 
     static void Fields(FieldList<WheelCollider>& f);
 
-    // Called by the physics world each step: all wheels begin, the tyre contacts are solved together
-    // for a few passes, then all wheels end.
+    // Called by the physics world each step, each call for all wheels before the next: suspension,
+    // tyre set-up, a few passes solving the tyre and brake contacts together, then the wrap-up.
     void BeginStep(float dt);
-    void SolveFriction(float dt, int pass, int passes);
+    void PrepareTyre(float dt);
+    void SolveFriction(float dt);
     void EndStep(float dt);
 
 private:
     Rigidbody* FindBody() const;
+    void SolveTyre(float dt);
 
     Rigidbody* body_ = nullptr;
+    std::uint64_t bodyGeneration_ = 0;
     bool grounded_ = false;
     WheelHit hit_;
     Collider* groundCollider_ = nullptr;
@@ -64,7 +69,6 @@ private:
     float angularVelocity_ = 0;  // radians per second about the axle
     float spinAngle_ = 0;        // radians, for the pose
     float load_ = 0;
-    bool brakeLocked_ = false;
     // Impulses this step, accumulated across passes so each pass corrects the last.
     float longImpulse_ = 0;
     float latImpulse_ = 0;
@@ -72,7 +76,11 @@ private:
     float latLimit_ = 0;
     float longPeak_ = 0;
     float latPeak_ = 0;
-    float holdImpulse_ = 0;
+    float longCompliance_ = 0;  // seconds per kilogram: slip velocity per unit of tyre force
+    float latCompliance_ = 0;
+    float brakeImpulse_ = 0;  // angular, accumulated across passes
+    float brakeCap_ = 0;
+    float inertia_ = 1;
     bool asleep_ = false;
     Vec3 forward_{0, 0, 1};
     Vec3 side_{1, 0, 0};
