@@ -1,4 +1,6 @@
 // Force modes, drag, constraints, kinematic pushing, teleports.
+#include <algorithm>
+
 #include "PhysicsFixture.h"
 
 namespace physics_test {
@@ -140,6 +142,71 @@ TEST_F(PhysicsTest, CollidersOnChildrenFormOneBodyAndLeaveItWhenDisabled) {
     Step();
     EXPECT_FALSE(Physics::Raycast(Vec3(1, 5, 0), Vec3(0, -1, 0), 4.0f));
     EXPECT_NEAR(rb->worldCenterOfMass().x, -1, 1e-3f);
+}
+
+}  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, InterpolationSmoothsPosesBetweenFixedSteps) {
+    Physics::gravity = Vec3(0);
+    struct Case {
+        RigidbodyInterpolation mode;
+        float minStep, maxStep;  // movement per 0.01 s frame at 1 m/s
+    };
+    const Case cases[] = {
+        {RigidbodyInterpolation::None, 0, 0.02f},
+        {RigidbodyInterpolation::Interpolate, 0.009f, 0.011f},
+        {RigidbodyInterpolation::Extrapolate, 0.009f, 0.011f},
+    };
+    for (const Case& c : cases) {
+        GameObject* go = Ball("B", Vec3(0), 0.5f, 1);
+        auto* rb = go->GetComponent<Rigidbody>();
+        rb->interpolation = c.mode;
+        rb->SetVelocity(Vec3(1, 0, 0));
+        for (int i = 0; i < 10; ++i) engine.Tick(0.01f);
+        float last = go->transform()->position().x;
+        float lo = 1, hi = 0;
+        for (int i = 0; i < 20; ++i) {
+            engine.Tick(0.01f);
+            const float x = go->transform()->position().x;
+            lo = std::min(lo, x - last);
+            hi = std::max(hi, x - last);
+            last = x;
+        }
+        EXPECT_GE(lo, c.minStep - 1e-5f) << static_cast<int>(c.mode);
+        EXPECT_LE(hi, c.maxStep + 1e-5f) << static_cast<int>(c.mode);
+        if (c.mode == RigidbodyInterpolation::None) {
+            EXPECT_LT(lo, 1e-6f);  // it stands still every other frame
+        }
+        // The simulation itself is not delayed by what the transform shows.
+        EXPECT_NEAR(rb->position().x, 0.3f, 1e-4f);  // 15 steps of 0.02 m
+        Destroy(go);
+        engine.Tick(0.01f);
+    }
+}
+
+TEST_F(PhysicsTest, ColliderTurnedTriggerAtRunTimeStopsCollidingAndReportsOverlaps) {
+    std::vector<std::string> log;
+    GameObject* ground = Ground();
+    ground->AddComponent<ContactRecorder>()->log = &log;
+    GameObject* crate = Box("Crate", Vec3(0, 0.5f, 0), Vec3(1), 1);
+    Step(25);
+    EXPECT_NEAR(crate->transform()->position().y, 0.5f, 0.02f);
+    crate->GetComponent<Collider>()->isTrigger = true;
+    Step(10);
+    EXPECT_LT(crate->transform()->position().y, 0.3f);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.front(), "Ground collide Crate");
+    EXPECT_NE(std::find(log.begin(), log.end(), "Ground enter Crate"), log.end());
+
+    // Ignoring a pair of solids lets one pass through the other.
+    GameObject* floor = Box("Floor", Vec3(10, -0.5f, 0), Vec3(4, 1, 4), 0);
+    GameObject* rock = Box("Rock", Vec3(10, 1, 0), Vec3(0.5f), 1);
+    Physics::IgnoreCollision(floor->GetComponent<Collider>(), rock->GetComponent<Collider>());
+    Physics::IgnoreCollision(ground->GetComponent<Collider>(), rock->GetComponent<Collider>());
+    Step(50);
+    EXPECT_LT(rock->transform()->position().y, -1);
 }
 
 }  // namespace physics_test
