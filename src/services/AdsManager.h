@@ -1,0 +1,66 @@
+#pragma once
+// Starts the ad network, runs the timed interstitial with its countdown, and offers the show calls the
+// rest of the game uses. Rewarded benefits are not routed here: each requester listens to the network's
+// reward event and compares the reward name itself.
+#include <string>
+
+#include "frame/PersistentSingleton.h"
+#include "platform/data/Fields.h"
+#include "services/ConfigData.h"
+
+namespace platform {
+struct AdPlacement;
+struct AdInfo;
+struct AdError;
+}  // namespace platform
+
+namespace game {
+
+class AdsManager : public PersistentSingleton<AdsManager> {
+public:
+    static void Fields(platform::FieldList<AdsManager>& f);
+
+    bool isOn = true;
+    std::string AppKey;
+    std::string PlacementName;
+    bool RewardedVideoAvailability = false;
+    float InGameAdTimer = 125;
+    float currentTime = 0;
+    platform::Ref<platform::GameObject> PopUp;
+    float notifyTime = 5;
+    bool isInternet = false;
+    // What the countdown panel shows: its ring's fill and its text.
+    float RadicalFill = 0;
+    std::string countDown;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+
+    void ShowInterstialAd();
+    void ShowRewardedAd();
+    void ShowRewardedAd(const std::string& placementName);
+    void ShowAd();
+    void NoInternetPopUp();
+    void OnRemoteDataLoaded(const ConfigData& data);
+    void OnInterent() { isInternet = true; }
+    void NoInternet() { isInternet = false; }
+
+private:
+    void OnInitCompleted() {}
+    void OnRewardedAvailabilityChanged(bool available) { RewardedVideoAvailability = available; }
+    void OnRewardedClosed(const platform::AdInfo&) {}
+    void OnRewardedRewarded(const platform::AdPlacement& placement);
+    void OnInterstitialReady(const platform::AdInfo&);
+    void OnInterstitialLoadFailed(const platform::AdError&);
+    void OnInterstitialOpened(const platform::AdInfo&);
+    void OnInterstitialClicked(const platform::AdInfo&) {}
+    void OnInterstitialShowSucceeded(const platform::AdInfo&) {}
+    void OnInterstitialShowFailed(const platform::AdError&, const platform::AdInfo&);
+    void OnInterstitialClosed(const platform::AdInfo&);
+    bool awake_ = false;
+};
+
+}  // namespace game

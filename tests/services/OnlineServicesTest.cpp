@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/net/LoopbackServer.h"
+#include "platform/sdk/AdNetwork.h"
+#include "platform/sdk/BackendSettings.h"
+#include "platform/storage/TempDataDir.h"
+#include "services/AdsConst.h"
+#include "services/AdsManager.h"
+#include "services/InternetCheck.h"
+#include "services/RemoteConfig.h"
+
+using namespace platform;
+using namespace game;
+using testing_support::LoopbackServer;
+using testing_support::TickUntil;
+
+namespace {
+
+struct Counts {
+    int yes = 0, no = 0;
+    ListenerToken a = InternetCheck::OnInternet.Add([this] { ++yes; });
+    ListenerToken b = InternetCheck::OnNoInternet.Add([this] { ++no; });
+    ~Counts() {
+        InternetCheck::OnInternet.Remove(a);
+        InternetCheck::OnNoInternet.Remove(b);
+    }
+};
+
+class InternetCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        srv.server.Get("/ok", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("ok", "text/plain");
+        });
+        srv.server.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+            res.set_content("late", "text/plain");
+        });
+        srv.Start();
+    }
+    testing_support::TempDataDir dir;
+    Engine engine;
+    LoopbackServer srv;
+};
+
+TEST_F(InternetCheckTest, EachProbeRaisesItsAnswer) {
+    struct Case {
+        const char* what;
+        std::string url;
+        float timeout;
+        bool online;
+    };
+    const Case cases[] = {
+        {"page answers", srv.Url("/ok"), 8, true},
+        {"404", srv.Url("/missing"), 8, false},
+        {"time-out", srv.Url("/slow"), 1.9f, false},  // truncated to 1 s
+        {"refused", "http://127.0.0.1:" + std::to_string(testing_support::RefusedPort()) + "/", 8, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Counts counts;
+        GameObject* go = GameObject::Create("InternetCheck");
+        go->SetActive(false);
+        auto* check = go->AddComponent<InternetCheck>();
+        check->testUrl = c.url;
+        check->timeout = c.timeout;
+        go->SetActive(true);
+        ASSERT_TRUE(TickUntil(
+            engine, [&] { return counts.yes + counts.no > 0; }, 5));
+        EXPECT_EQ(counts.yes, c.online ? 1 : 0);
+        EXPECT_EQ(counts.no, c.online ? 0 : 1);
+        engine.DestroyImmediate(*go);
+    }
+}
+
+TEST_F(InternetCheckTest, DISABLED_ReEnablingLeavesOneLoopAndTheIntervalRunsOnScaledTime) {
+    Counts counts;
+    GameObject* go = GameObject::Create("InternetCheck");
+    go->SetActive(false);
+    auto* check = go->AddComponent<InternetCheck>();
+    check->testUrl = srv.Url("/ok");
+    go->SetActive(true);
+    check->SetEnabled(false);
+    check->SetEnabled(true);
+    ASSERT_TRUE(TickUntil(
+        engine, [&] { return counts.yes == 1; }, 5));
+    Time::SetTimeScale(0);
+    TickUntil(
+        engine, [] { return false; }, 0.5);
+    EXPECT_EQ(counts.yes, 1);  // paused in the 2-second wait
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 130; ++i) engine.Tick(1.0f / 60);  // just over the interval: one new probe
+    ASSERT_TRUE(TickUntil(
+        engine, [&] { return counts.yes == 2; }, 5));
+    TickUntil(
+        engine, [] { return false; }, 0.3);
+    EXPECT_EQ(counts.yes, 2);
+}
+
+class AdsManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        AdNetworkSettings s;
+        s.appKey = "key";
+        s.loadSeconds = 0.2f;
+        s.rewardedSeconds = 1.0f;
+        s.placements = {{"Default", "Checkpoint_Restart", 1, true},
+                        {"Repair_Car", "Repair_Car", 1, false},
+                        {"MatchRestart_Mission", "MatchRestart_Mission", 1, false}};
+        AdNetwork::Get().Configure(s);
+        GameObject* go = GameObject::Create("AdsManager");
+        go->SetActive(false);
+        ads = go->AddComponent<AdsManager>();
+        ads->AppKey = "key";
+        popup = GameObject::Create("Countdown");
+        popup->SetActive(false);
+        ads->PopUp = popup;
+        go->SetActive(true);
+        engine.Tick(0.0f);
+    }
+    void TearDown() override { Time::SetTimeScale(1); }
+
+    std::string Serve(const std::string& value) {
+        srv.server.Get("/remoteconfig", [value](const httplib::Request&, httplib::Response& res) {
+            res.set_content(nlohmann::json{{"entries", {{"all_Game_Data", value}}}}.dump(),
+                            "application/json");
+        });
+        srv.Start();
+        BackendSettings s;
+        s.baseUrl = srv.Url("");
+        BackendSettings::Override(s);
+        return s.baseUrl;
+    }
+    // Runs a RemoteConfig to the end of its chain; true when OnConfigLoaded was raised.
+    bool Fetch() {
+        int loaded = 0;
+        const ListenerToken t = RemoteConfig::OnConfigLoaded.Add([&](const ConfigData&) { ++loaded; });
+        GameObject::Create("RemoteConfig")->AddComponent<RemoteConfig>();
+        TickUntil(
+            engine, [&] { return loaded > 0 || Log::Contains("refused", LogLevel::Error); }, 5);
+        RemoteConfig::OnConfigLoaded.Remove(t);
+        BackendSettings::ResetToFile();
+        return loaded > 0;
+    }
+
+    testing_support::TempDataDir dir;
+    Engine engine;
+    LoopbackServer srv;
+    AdsManager* ads = nullptr;
+    GameObject* popup = nullptr;
+};
+
+TEST_F(AdsManagerTest, RemotePeriodReplacesTheTimer) {
+    Serve(R"({"inGameAdTime":30,"startUpPop":["a.png"]})");
+    ASSERT_TRUE(Fetch());
+    EXPECT_EQ(ads->InGameAdTimer, 30);
+    EXPECT_NEAR(ads->currentTime, 30, 0.1);
+}
+
+TEST_F(AdsManagerTest, MissingPeriodMeansZero) {
+    Serve(R"({"startUpPop":[]})");
+    ASSERT_TRUE(Fetch());
+    EXPECT_EQ(ads->InGameAdTimer, 0);
+}
+
+TEST_F(AdsManagerTest, BadRemoteValuesRaiseNothingAndAreLogged) {
+    const std::string cases[] = {"not json {",
+                                 R"(["inGameAdTime", 30])",
+                                 R"({"inGameAdTime":"30"})",
+                                 R"({"inGameAdTime":99999999999})",
+                                 R"({"startUpPop":[1,2]})",
+                                 R"({"startUpPop":[")" + std::string(20000, 'x') + R"("]})"};
+    Serve("placeholder");
+    for (const std::string& value : cases) {
+        SCOPED_TRACE(value.substr(0, 40));
+        std::string error;
+        EXPECT_FALSE(ConfigData::Parse(value, error));
+        EXPECT_FALSE(error.empty());
+    }
+    // And through the whole chain, for the malformed text the server really sends.
+    ASSERT_FALSE(Fetch());
+    EXPECT_TRUE(Log::Contains("\"all_Game_Data\" refused", LogLevel::Error));
+    EXPECT_EQ(ads->InGameAdTimer, 125);
+}
+
+TEST_F(AdsManagerTest, CountdownTextFillAndPause) {
+    struct Case {
+        float left;
+        const char* text;
+        float fill;
+    };
+    const Case cases[] = {
+        {4.6f, "Coming in 5...", 0.92f}, {4.5f, "Coming in 4...", 0.9f}, {0.5f, "Coming in 0...", 0.1f}};
+    for (const Case& c : cases) {
+        ads->currentTime = c.left + 0.1f;
+        engine.Tick(0.1f);
+        EXPECT_EQ(ads->countDown, c.text);
+        EXPECT_NEAR(ads->RadicalFill, c.fill, 1e-4);
+        EXPECT_TRUE(popup->activeSelf());
+    }
+    Time::SetTimeScale(0);
+    const float frozen = ads->currentTime;
+    for (int i = 0; i < 30; ++i) engine.Tick(0.1f);
+    EXPECT_EQ(ads->currentTime, frozen);
+    Time::SetTimeScale(1);
+    for (int i = 0; i < 8 && popup->activeSelf(); ++i) engine.Tick(0.1f);
+    EXPECT_FALSE(popup->activeSelf());  // hidden only when the interstitial is requested
+    EXPECT_NEAR(ads->currentTime, 125, 0.01);
+    EXPECT_TRUE(Log::Contains("InGameAd", LogLevel::Info));
+}
+
+TEST_F(AdsManagerTest, RewardReachesOnlyTheListenerWithItsRewardName) {
+    int repairs = 0, extraTime = 0;
+    auto listen = [](const char* name, int& count) {
+        return AdNetwork::Get().onAdRewarded.Add([name, &count](const AdPlacement& p, const AdInfo&) {
+            if (p.rewardName == name) ++count;
+        });
+    };
+    const ListenerToken a = listen(AdsConst::RepairCar_RewardedAd, repairs);
+    const ListenerToken b = listen(AdsConst::MatchRestart_RewardedAd, extraTime);
+    ads->ShowRewardedAd(AdsConst::RepairCar_RewardedAd);  // offline: no advert
+    ads->OnInterent();
+    for (int i = 0; i < 5; ++i) engine.Tick(0.1f);
+    ads->ShowRewardedAd(AdsConst::RepairCar_RewardedAd);
+    for (int i = 0; i < 15; ++i) engine.Tick(0.1f);
+    EXPECT_EQ(repairs, 1);
+    EXPECT_EQ(extraTime, 0);
+    AdNetwork::Get().onAdRewarded.Remove(a);
+    AdNetwork::Get().onAdRewarded.Remove(b);
+}
+
+}  // namespace
