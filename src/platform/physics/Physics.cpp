@@ -42,6 +42,21 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vec3& origin, const Vec3& dire
     return hits;
 }
 
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                         float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    hit = RaycastHit{};
+    return PhysicsWorld::Get().Sweep(origin, Vec3(radius), Quat(1, 0, 0, 0), true, direction, maxDistance,
+                                     layerMask, ReportsTriggers(triggers), hit);
+}
+
+bool Physics::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
+                      const Quat& orientation, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    hit = RaycastHit{};
+    return PhysicsWorld::Get().Sweep(center, halfExtents, orientation, false, direction, maxDistance,
+                                     layerMask, ReportsTriggers(triggers), hit);
+}
+
 std::vector<Collider*> Physics::OverlapSphere(const Vec3& position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
     return PhysicsWorld::Get().OverlapSphere(position, radius, layerMask, ReportsTriggers(triggers), false);

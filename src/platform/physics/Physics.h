@@ -39,6 +39,16 @@ public:
         int layerMask = kDefaultRaycastLayers,
         QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
 
+    // Sweeps a sphere (or an oriented box) along the direction; the closest hit. Colliders the shape
+    // overlaps where it starts may or may not be reported.
+    static bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                           float maxDistance = kInfinity, int layerMask = kDefaultRaycastLayers,
+                           QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    static bool BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec3& direction, RaycastHit& hit,
+                        const Quat& orientation = Quat(1, 0, 0, 0), float maxDistance = kInfinity,
+                        int layerMask = kDefaultRaycastLayers,
+                        QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+
     // Colliders overlapping the volume, in creation order.
     static std::vector<Collider*> OverlapSphere(
         const Vec3& position, float radius, int layerMask = kAllLayers,

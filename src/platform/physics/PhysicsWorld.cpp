@@ -1203,6 +1203,30 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+struct SweepCallback : btCollisionWorld::ConvexResultCallback {
+    QueryFilter filter;
+    float length = 0;
+    RaycastHit best;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return filter.Object(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+    }
+    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+        const int index = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+        ColliderRec* rec = RecOfObject(r.m_hitCollisionObject, index);
+        if (!filter.Collider(rec) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        best.collider = rec->collider;
+        best.normal = glm::normalize(ToVec(n));
+        best.point = ToVec(r.m_hitPointLocal);
+        best.distance = length * r.m_hitFraction;
+        m_closestHitFraction = r.m_hitFraction;
+        return r.m_hitFraction;
+    }
+};
+
 std::vector<Collider*> RunOverlap(const WorldImpl& w, btCollisionShape& shape, const btTransform& pose,
                                   int mask, bool triggers, bool firstOnly) {
     btCollisionObject probe;
@@ -1258,6 +1282,34 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     }
     if (!cb.hasHit()) return false;
     if (closest) *closest = cb.best;
+    return true;
+}
+
+bool PhysicsWorld::Sweep(const Vec3& origin, const Vec3& size, const Quat& orientation, bool sphere,
+                         const Vec3& direction, float maxDistance, int layerMask, bool triggers,
+                         RaycastHit& hit) const {
+    const float len = glm::length(direction);
+    if (!(len > 1e-12f) || !(maxDistance > 0)) return false;
+    const float reach = std::min(maxDistance, 1e5f);
+    std::unique_ptr<btConvexShape> shape;
+    if (sphere) {
+        shape = std::make_unique<btSphereShape>(std::max(std::abs(size.x), 1e-4f));
+    } else {
+        const Vec3 he = glm::max(glm::abs(size), Vec3(1e-4f));
+        auto box = std::make_unique<btBoxShape>(ToBt(he));
+        box->setMargin(std::min(btScalar(0.04), std::min({he.x, he.y, he.z}) * btScalar(0.5)));
+        shape = std::move(box);
+    }
+    const btQuaternion q = ToBt(glm::normalize(orientation));
+    const btTransform from(q, ToBt(origin));
+    const btTransform to(q, ToBt(origin + direction / len * reach));
+    SweepCallback cb;
+    cb.filter.mask = layerMask;
+    cb.filter.triggers = triggers;
+    cb.length = reach;
+    impl_->world->convexSweepTest(shape.get(), from, to, cb);
+    if (!cb.best.collider) return false;
+    hit = cb.best;
     return true;
 }
 

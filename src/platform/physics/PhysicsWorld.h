@@ -51,6 +51,9 @@ public:
     // Queries behind Physics. `exclude` leaves one body's colliders out (a wheel's own car).
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask, bool triggers,
                  RaycastHit* closest, std::vector<RaycastHit>* all, const Rigidbody* exclude = nullptr) const;
+    // A sphere (radius = size.x) or box (half extents = size) swept from origin.
+    bool Sweep(const Vec3& origin, const Vec3& size, const Quat& orientation, bool sphere,
+               const Vec3& direction, float maxDistance, int layerMask, bool triggers, RaycastHit& hit) const;
     std::vector<Collider*> OverlapSphere(const Vec3& position, float radius, int layerMask, bool triggers,
                                          bool firstOnly) const;
     std::vector<Collider*> OverlapBox(const Vec3& center, const Vec3& halfExtents, const Quat& orientation,

@@ -79,6 +79,31 @@ TEST_F(PhysicsTest, QueriesHonourLayerMasksAndTriggerOption) {
               2u);
 }
 
+TEST_F(PhysicsTest, SphereAndBoxCastsHitWhatARayWouldMiss) {
+    GameObject* pole = Box("Pole", Vec3(0.4f, 0, 3), Vec3(0.2f, 4, 0.2f), 0);
+    Box("Wall", Vec3(0, 0, 10), Vec3(10, 10, 1), 0);
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(Vec3(0), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->gameObject()->name, "Wall");
+    // The sphere's side touches the pole's near face (z 2.9) at x 0.3: 0.4 m short of its centre line.
+    ASSERT_TRUE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->gameObject(), pole);
+    EXPECT_NEAR(hit.distance, 2.5f, 0.03f);
+    // It meets the pole's edge, so the normal points from that edge back to the sphere's centre.
+    EXPECT_NEAR(hit.normal.z, -0.8f, 0.05f);
+    EXPECT_NEAR(hit.normal.x, -0.6f, 0.05f);
+    ASSERT_TRUE(Physics::BoxCast(Vec3(0), Vec3(0.5f), Vec3(0, 0, 1), hit));
+    EXPECT_EQ(hit.collider->gameObject(), pole);
+    EXPECT_NEAR(hit.distance, 2.4f, 0.03f);
+    // Turned 45 degrees, its slanted front is 0.41 m ahead of the centre where the pole stands.
+    ASSERT_TRUE(
+        Physics::BoxCast(Vec3(0), Vec3(0.5f), Vec3(0, 0, 1), hit, glm::angleAxis(0.785398f, Vec3(0, 1, 0))));
+    EXPECT_NEAR(hit.distance, 2.9f - (0.7071f - 0.3f), 0.03f);
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit, 2.0f));
+    EXPECT_FALSE(Physics::SphereCast(Vec3(0), 0.5f, Vec3(0, 0, 1), hit, 100, LayerMask::GetMask("Water")));
+}
+
 TEST_F(PhysicsTest, LayerNamesHaveDefaultsAndFreeSlots) {
     EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
     EXPECT_EQ(LayerMask::NameToLayer("TransparentFX"), 1);
