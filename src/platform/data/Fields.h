@@ -141,9 +141,10 @@ private:
 };
 
 namespace detail {
+// Yields a pointer so that abstract bases with their own Fields qualify too.
 template <class B>
-B FieldsOwner(void (*)(FieldList<B>&));
-}
+B* FieldsOwner(void (*)(FieldList<B>&));
+}  // namespace detail
 
 template <class T>
 concept HasFields = requires {
@@ -153,7 +154,7 @@ concept HasFields = requires {
 // The fields of T, including those declared only by a base class's Fields.
 template <class T>
 requires HasFields<T> std::vector<FieldInfo> CollectFields() {
-    using Owner = decltype(detail::FieldsOwner(&T::Fields));
+    using Owner = std::remove_pointer_t<decltype(detail::FieldsOwner(&T::Fields))>;
     std::vector<FieldInfo> out;
     FieldList<T> list(out);
     if constexpr (std::is_same_v<Owner, T>) {

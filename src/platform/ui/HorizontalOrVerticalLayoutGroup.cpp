@@ -55,6 +55,11 @@ void HorizontalOrVerticalLayoutGroup::SetLayout(const CanvasRect& rect) {
     const bool expand[2] = {childForceExpandWidth, childForceExpandHeight};
 
     const int cross = 1 - main;
+    // Children the group sizes and expands share the whole row evenly; their current size does not
+    // count, or sizes handed out by an earlier layout would only ever grow.
+    if (control[main] && expand[main]) {
+        for (Item& it : items) it.size[main] = 0;
+    }
     float total = spacing * static_cast<float>(items.size() - 1);
     for (const Item& it : items) total += it.size[main];
     const float spare = std::max(0.0f, inner[main] - total);

@@ -1,11 +1,11 @@
 #pragma once
-// Places the active children of an object in a row or a column. A child keeps its own size along the
-// row unless the group controls it; with force-expand the spare room is shared out evenly (stretching
-// the children that the group controls, or spacing out those it does not). Across the row a controlled
-// child fills the height when force-expanded and keeps its own otherwise; childAlignment places what does
-// not fill. The group sets the children's anchors to its top-left corner and their positions (and sizes
-// when controlled). The UI service lays out every frame before routing the pointer, and the draw list
-// lays out before it is built.
+// Places the active children of an object in a row or a column. Along the row, children the group
+// controls and force-expands share the room between the paddings evenly; otherwise each keeps its own
+// size, and force-expand alone gives each an equal share of the spare room to sit in. Across the row a
+// controlled, force-expanded child fills the room and any other keeps its own size. childAlignment places
+// what does not fill its room. The group sets the children's anchors to its top-left corner and their
+// positions (and sizes when controlled). The UI service lays out every frame before routing the pointer, and
+// the draw list lays out before it is built.
 #include "platform/core/Component.h"
 #include "platform/ui/RectOffset.h"
 #include "platform/ui/TextAnchor.h"

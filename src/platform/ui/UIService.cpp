@@ -233,6 +233,8 @@ void UIService::RouteTouches() {
 
 void UIService::OnFrameBegin() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
+    // Lay out once before routing, so presses land where the groups place things this frame.
+    Walk([](const UiNode&) {});
     for (const PointerEvent& e : Input::pointerEvents()) {
         if (e.button != 0) continue;
         Route(kMousePointer, e.kind, e.position);
@@ -266,6 +268,14 @@ bool UIService::PressButton(const std::string& path) {
     if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(Screen::width()) ||
         at.y >= static_cast<float>(Screen::height())) {
         return false;  // a player could not reach it either
+    }
+    // Only a press that would reach this control is made: tapping a covered control would click
+    // whatever covers it, which is not what a script asking for this one means.
+    if (GameObject* target = PressTargetAt(at); target != go) {
+        Log::Warning(
+            "press '{}': {}", path,
+            target ? "covered by '" + target->Path() + "'" : std::string("it does not take the pointer"));
+        return false;
     }
     const Ref<Component> control(button ? static_cast<Component*>(button) : toggle);
     const std::uint64_t before = button ? button->clickCount() : toggle->clickCount();
