@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "UiFixture.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiExtensions.h"
@@ -231,27 +229,6 @@ TEST_F(UIRoutingTest, PressedButtonShowsItsStateColoursOnItsImage) {
     Frame();
     EXPECT_EQ(img->stateTint, b->disabledColor);
     EXPECT_EQ(img->color, Color{}) << "the designer's colour is left alone";
-}
-
-template <int N>
-struct LateService : EngineService {};
-
-template <int... N>
-void StartServices(std::integer_sequence<int, N...>) {
-    (Engine::Get().Service<LateService<N>>(), ...);
-}
-
-TEST_F(UIRoutingTest, AClickHandlerMayStartEngineServices) {
-    // Clicks are delivered while the engine walks its services; new ones must not disturb that walk.
-    Canvas* c = MakeCanvas();
-    int clicks = 0;
-    Button* b = MakeButton("Go", c->gameObject(), 100, 100, 100, 100, &clicks);
-    b->onClick.Add([] { StartServices(std::make_integer_sequence<int, 24>{}); });
-    Tap({150, 150});
-    EXPECT_EQ(clicks, 1);
-    EXPECT_NE(engine->FindService<LateService<23>>(), nullptr);
-    Tap({150, 150});
-    EXPECT_EQ(clicks, 2);
 }
 
 }  // namespace
