@@ -1,10 +1,10 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/ui/UiComponentLookup.h"
 
 namespace platform {
 
@@ -17,18 +17,21 @@ void CanvasGroup::Fields(FieldList<CanvasGroup>& f) {
 CD_COMPONENT(CanvasGroup);
 
 GroupState CanvasGroup::Apply(const GroupState& parent, const GameObject& go) {
-    std::vector<const CanvasGroup*> groups;
-    bool ignoresParents = false;
+    bool any = false, ignoresParents = false;
     for (const auto& c : go.components()) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->enabled()) continue;
-        groups.push_back(g);
+        if (!ui_detail::IsExactly<CanvasGroup>(*c)) continue;
+        const auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->enabled()) continue;
+        any = true;
         ignoresParents = ignoresParents || g->ignoreParentGroups;
     }
-    if (groups.empty()) return parent;
+    if (!any) return parent;
     // A group that ignores its parents starts afresh; every group on the object then applies.
     GroupState s = ignoresParents ? GroupState{} : parent;
-    for (const CanvasGroup* g : groups) {
+    for (const auto& c : go.components()) {
+        if (!ui_detail::IsExactly<CanvasGroup>(*c)) continue;
+        const auto* g = static_cast<const CanvasGroup*>(c.get());
+        if (!g->enabled()) continue;
         s.alpha *= std::clamp(g->alpha, 0.0f, 1.0f);
         s.interactable = s.interactable && g->interactable;
         s.blocksRaycasts = s.blocksRaycasts && g->blocksRaycasts;
@@ -37,11 +40,8 @@ GroupState CanvasGroup::Apply(const GroupState& parent, const GameObject& go) {
 }
 
 GroupState CanvasGroup::StateOf(const GameObject& go) {
-    std::vector<const GameObject*> chain;
-    for (const Transform* t = go.transform(); t; t = t->parent()) chain.push_back(t->gameObject());
-    GroupState s;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) s = Apply(s, **it);
-    return s;
+    const Transform* parent = go.transform()->parent();
+    return Apply(parent ? StateOf(*parent->gameObject()) : GroupState{}, go);
 }
 
 }  // namespace platform

@@ -7,15 +7,22 @@
 #include "platform/core/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "platform/ui/HorizontalOrVerticalLayoutGroup.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiComponentLookup.h"
+#include "platform/ui/VerticalLayoutGroup.h"
 
 namespace platform {
 
 namespace {
+
+HorizontalOrVerticalLayoutGroup* FindLayout(const GameObject& go) {
+    if (auto* h = ui_detail::FindExact<HorizontalLayoutGroup>(go)) return h;
+    return ui_detail::FindExact<VerticalLayoutGroup>(go);
+}
 
 float SignedZ(const Transform& t) {
     const float z = t.localEulerAngles().z;
@@ -28,14 +35,14 @@ void WalkNode(GameObject& go, const UiNode& parent, bool isRoot,
     UiNode n = parent;
     n.gameObject = &go;
     if (!isRoot) {
-        n.rect = RectTransform::ChildRect(parent.rect, go.GetComponent<RectTransform>(), *go.transform());
+        n.rect =
+            RectTransform::ChildRect(parent.rect, ui_detail::FindExact<RectTransform>(go), *go.transform());
         n.rotation = parent.rotation + SignedZ(*go.transform());
     }
     n.group = CanvasGroup::Apply(parent.group, go);
     n.screenRect = RectTransform::ToScreen(n.rect, n.scale);
     visit(n);
-    if (auto* layout = go.GetComponent<HorizontalOrVerticalLayoutGroup>();
-        layout && layout->isActiveAndEnabled()) {
+    if (auto* layout = FindLayout(go); layout && layout->isActiveAndEnabled()) {
         layout->SetLayout(n.rect);
     }
     const auto& children = go.transform()->children();
@@ -44,9 +51,9 @@ void WalkNode(GameObject& go, const UiNode& parent, bool isRoot,
 
 bool IsRaycastTarget(const GameObject& go) {
     for (const auto& c : go.components()) {
-        if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+        if (const auto* img = ui_detail::As<Image>(*c)) {
             if (img->raycastTarget && img->isActiveAndEnabled()) return true;
-        } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
+        } else if (const auto* txt = ui_detail::As<Text>(*c)) {
             if (txt->raycastTarget && txt->isActiveAndEnabled()) return true;
         }
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
+#include "platform/ui/UiComponentLookup.h"
 
 namespace platform::ui {
 
@@ -17,12 +18,12 @@ std::vector<DrawItem> BuildDrawList() {
     if (!service) return out;
     service->Walk([&](const UiNode& n) {
         if (n.group.alpha <= 0 || n.screenRect.width <= 0 || n.screenRect.height <= 0) return;
-        const RectTransform* rt = n.gameObject->GetComponent<RectTransform>();
+        const RectTransform* rt = ui_detail::FindExact<RectTransform>(*n.gameObject);
         const Vec2 pivot = rt ? Vec2(rt->pivot.x, 1 - rt->pivot.y) : Vec2(0.5f, 0.5f);
         for (const auto& c : n.gameObject->components()) {
             DrawItem item;
             Color color;
-            if (const auto* img = dynamic_cast<const Image*>(c.get())) {
+            if (const auto* img = ui_detail::As<Image>(*c)) {
                 if (!img->isActiveAndEnabled()) continue;
                 item.kind = DrawItem::Kind::Image;
                 color = img->drawColor();
@@ -35,7 +36,7 @@ std::vector<DrawItem> BuildDrawList() {
                 item.fillClockwise = img->fillClockwise;
                 item.preserveAspect = img->preserveAspect;
                 if (item.fillAmount <= 0) continue;
-            } else if (const auto* txt = dynamic_cast<const Text*>(c.get())) {
+            } else if (const auto* txt = ui_detail::As<Text>(*c)) {
                 if (!txt->isActiveAndEnabled() || txt->text.empty()) continue;
                 item.kind = DrawItem::Kind::Text;
                 color = txt->color;
