@@ -281,7 +281,23 @@ std::uint64_t Now() {
     return Transform::changeCounter();
 }
 
-void RemoveOwnObject(WorldImpl& w, ColliderRec& r) {
+// Bodies resting on a static collider that moves or goes away must not sleep on in mid-air.
+void WakeTouching(WorldImpl& w, const ColliderRec& r) {
+    if (!r.object || !r.objectInWorld) return;
+    const btCollisionObject* o = r.object.get();
+    btDispatcher& d = *w.world->getDispatcher();
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+        if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+    }
+    for (WheelCollider* wheel : w.wheels) {
+        if (wheel->StandsOn(r.collider) && wheel->parentBody()) wheel->parentBody()->WakeUp();
+    }
+}
+
+void RemoveOwnObject(WorldImpl& w, ColliderRec& r, bool wake = true) {
+    if (wake) WakeTouching(w, r);
     if (r.object && r.objectInWorld) {
         w.world->removeCollisionObject(r.object.get());
         r.objectInWorld = false;
@@ -390,6 +406,7 @@ void SyncCollider(WorldImpl& w, ColliderRec& r) {
         return;
     }
     if (r.objectInWorld && stamp > r.syncedAt) {
+        if (!r.body) WakeTouching(w, r);
         r.object->setWorldTransform(PoseOf(*t) * r.offset);
         w.world->updateSingleAabb(r.object.get());
         r.syncedAt = Now();
@@ -801,7 +818,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<WorldImpl>()) {
 PhysicsWorld::~PhysicsWorld() {
     WorldImpl& w = *impl_;
     for (auto& r : w.colliders) {
-        RemoveOwnObject(w, *r);
+        RemoveOwnObject(w, *r, false);
         Access::Rec(*r->collider) = nullptr;
     }
     for (auto& b : w.bodies) {

@@ -41,6 +41,8 @@ public:
     // Current suspension extension: 0 fully compressed, suspensionDistance fully extended.
     float suspensionExtension() const { return extension_; }
     Rigidbody* parentBody() const { return body_; }
+    // Whether the last step found this wheel on the collider (even one that has since gone).
+    bool StandsOn(const Collider* c) const { return grounded_ && hit_.collider == c; }
 
     ColliderShape Shape() const override { return {}; }
     void OnEnable() override;

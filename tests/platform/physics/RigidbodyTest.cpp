@@ -148,6 +148,21 @@ TEST_F(PhysicsTest, CollidersOnChildrenFormOneBodyAndLeaveItWhenDisabled) {
 
 namespace physics_test {
 
+TEST_F(PhysicsTest, SleepingBodiesWakeWhenTheirSupportMovesOrGoes) {
+    GameObject* shelf = Box("Shelf", Vec3(0, 1, 0), Vec3(4, 0.2f, 4), 0);
+    GameObject* slab = Box("Slab", Vec3(10, 1, 0), Vec3(4, 0.2f, 4), 0);
+    Rigidbody* a = Box("A", Vec3(0, 1.6f, 0), Vec3(1), 1)->GetComponent<Rigidbody>();
+    Rigidbody* b = Box("B", Vec3(10, 1.6f, 0), Vec3(1), 1)->GetComponent<Rigidbody>();
+    Step(200);
+    ASSERT_TRUE(a->IsSleeping());
+    ASSERT_TRUE(b->IsSleeping());
+    shelf->SetActive(false);
+    slab->transform()->SetPosition(Vec3(10, -3, 0));
+    Step(30);
+    EXPECT_LT(a->transform()->position().y, 0);
+    EXPECT_LT(b->transform()->position().y, 0);
+}
+
 TEST_F(PhysicsTest, InterpolationSmoothsPosesBetweenFixedSteps) {
     Physics::gravity = Vec3(0);
     struct Case {
