@@ -9,7 +9,8 @@ namespace platform {
 
 bool RenderService::Init() {
     if (!renderer_) renderer_ = std::make_unique<GLRenderer>();
-    ready_ = renderer_->Init();
+    if (!ui_) ui_ = std::make_unique<UiRenderer>();
+    ready_ = renderer_->Init() && ui_->Init();
     if (!ready_) Log::Error("the renderer could not start; the window stays blank");
     return ready_;
 }
@@ -17,6 +18,7 @@ bool RenderService::Init() {
 void RenderService::Shutdown() {
     ready_ = false;
     renderer_ = std::make_unique<GLRenderer>();
+    ui_ = std::make_unique<UiRenderer>();
 }
 
 RenderService* RenderService::Find() {
@@ -37,6 +39,8 @@ void RenderService::OnRender() {
     renderer_->ResetStats();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->RenderScene(Camera::Current(), Screen::width(), Screen::height());
+    const int uiCalls = ui_->Draw(ui::BuildDrawList(), Screen::width(), Screen::height());
+    for (int i = 0; i < uiCalls; ++i) renderer_->CountDrawCall();
     // Overlays may add or remove overlays; walk a copy.
     auto overlays = overlays_;
     for (auto& [id, overlay] : overlays) {

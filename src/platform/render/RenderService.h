@@ -1,6 +1,6 @@
 #pragma once
 // Rendering as an engine service: at the render step of each frame the current camera's view is drawn
-// to the window, then the overlays (the game's UI, developer tools) on top. Only windowed runs create
+// to the window, then the game's UI, then the overlays (developer tools) on top. Only windowed runs create
 // it, after the GL context exists; headless runs never touch GL.
 #include <functional>
 #include <memory>
@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/GLRenderer.h"
 #include "platform/render/Picture.h"
+#include "platform/render/UiRenderer.h"
 
 namespace platform {
 
@@ -37,7 +38,8 @@ public:
     Picture ReadBackBuffer(int width, int height) const;
 
     GLRenderer& renderer() { return *renderer_; }
-    // Stats of the last rendered frame.
+    UiRenderer& uiRenderer() { return *ui_; }
+    // Stats of the last rendered frame (UI draw calls included).
     const GLRenderer::Stats& lastFrameStats() const { return lastStats_; }
 
     // The service of the running engine, or nullptr (headless runs).
@@ -45,6 +47,7 @@ public:
 
 private:
     std::unique_ptr<GLRenderer> renderer_ = std::make_unique<GLRenderer>();
+    std::unique_ptr<UiRenderer> ui_ = std::make_unique<UiRenderer>();
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;
     GLRenderer::Stats lastStats_;
