@@ -11,7 +11,10 @@ if [ $# -gt 0 ]; then
   exec "$BUILD_DIR/citydrive" "$@"
 fi
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
-  echo "citydrive: opening the game window (controls are listed in README.md)"
+  echo "citydrive: opening the game window"
+  echo "  drive and walk: W A S D or the arrows (a game controller works too); click or tap the buttons"
+  echo "  F11 fullscreen, F12 screenshot (saved in the data folder), F1 developer overlay, close the window to quit"
+  echo "  all controls and how to rebind them: README.md, 'Controls'"
   exec "$BUILD_DIR/citydrive" --window
 fi
 echo "citydrive: no display found; running a 20-second headless demo"
