@@ -169,10 +169,11 @@ int RunWindowed(const CommandLine& cl) {
             lastFrameSeconds = static_cast<float>(real);
             const double dt = cl.dt.value_or(frame == 0 ? 1.0 / 60.0 : real);
             if (script && !script->Apply(elapsed)) break;
-            // Scripted F12 presses take the same screenshot as the key.
+            // Scripted F1 and F12 presses (the real keys never reach the game) work like the keys.
             input.EndEvents(window->sdl(), static_cast<float>(dt));
             engine.Tick(static_cast<float>(dt));
             if (screenshot || Input::GetKeyDown(KeyCode::F12)) SaveWindowScreenshot(render);
+            if (Input::GetKeyDown(KeyCode::F1)) overlay.Toggle();
             window->Swap();
             // Drivers without vertical sync (offscreen, some VMs) would spin; keep to a sane rate.
             const double spent =
