@@ -1,0 +1,70 @@
+#include "platform/carkit/PhysicsCarSettings.h"
+
+#include <filesystem>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<PhysicsCarSettings>& Current() {
+    static std::shared_ptr<PhysicsCarSettings> s;
+    return s;
+}
+}  // namespace
+
+void PhysicsCarSettings::HandlingPreset::Fields(FieldList<HandlingPreset>& f) {
+    f("name", &HandlingPreset::name);
+    f("forwardExtremumSlip", &HandlingPreset::forwardExtremumSlip);
+    f("forwardExtremumValue", &HandlingPreset::forwardExtremumValue);
+    f("forwardAsymptoteSlip", &HandlingPreset::forwardAsymptoteSlip);
+    f("forwardAsymptoteValue", &HandlingPreset::forwardAsymptoteValue);
+    f("sidewaysExtremumSlip", &HandlingPreset::sidewaysExtremumSlip);
+    f("sidewaysExtremumValue", &HandlingPreset::sidewaysExtremumValue);
+    f("sidewaysAsymptoteSlip", &HandlingPreset::sidewaysAsymptoteSlip);
+    f("sidewaysAsymptoteValue", &HandlingPreset::sidewaysAsymptoteValue);
+}
+
+const PhysicsCarSettings::HandlingPreset* PhysicsCarSettings::SelectedHandling() const {
+    if (selectedHandlingIndex < 0 || selectedHandlingIndex >= static_cast<int>(handlingPresets.size())) {
+        return nullptr;
+    }
+    return &handlingPresets[static_cast<std::size_t>(selectedHandlingIndex)];
+}
+
+PhysicsCarSettings& PhysicsCarSettings::Instance() {
+    auto& s = Current();
+    if (!s) {
+        const std::string rel = "settings/PhysicsCarSettings.json";
+        try {
+            if (std::filesystem::exists(AssetFullPath(rel))) {
+                s = ::platform::LoadAsset<PhysicsCarSettings>(rel);
+            } else {
+                Log::Warning("PhysicsCarSettings: {} not found; using the built-in defaults", rel);
+            }
+        } catch (const std::exception& e) {
+            Log::Error("PhysicsCarSettings: {}; using the built-in defaults", e.what());
+        }
+        if (!s) s = std::make_shared<PhysicsCarSettings>();
+    }
+    return *s;
+}
+
+void PhysicsCarSettings::SetInstance(std::shared_ptr<PhysicsCarSettings> settings) {
+    Current() = std::move(settings);
+}
+
+void PhysicsCarSettings::Fields(FieldList<PhysicsCarSettings>& f) {
+    f("useFixedWheelColliders", &PhysicsCarSettings::useFixedWheelColliders);
+    f("dontUseAnyParticleEffects", &PhysicsCarSettings::dontUseAnyParticleEffects);
+    f("dontUseSkidmarks", &PhysicsCarSettings::dontUseSkidmarks);
+    f("wheelDeflateAudio", &PhysicsCarSettings::wheelDeflateAudio);
+    f("wheelInflateAudio", &PhysicsCarSettings::wheelInflateAudio);
+    f("wheelFlatAudio", &PhysicsCarSettings::wheelFlatAudio);
+    f("wheelDeflateParticles", &PhysicsCarSettings::wheelDeflateParticles);
+    f("handlingPresets", &PhysicsCarSettings::handlingPresets);
+    f("selectedHandlingIndex", &PhysicsCarSettings::selectedHandlingIndex);
+}
+
+}  // namespace platform
