@@ -23,8 +23,8 @@ public:
     int CurrentWaypoint = 0;
     float WaypointReachDistance = 4;
     float Wheelbase = 2.6f;
-    float MinLookAhead = 5;               // metres
-    float LookAheadTime = 0.6f;           // seconds of travel added to the look-ahead
+    float MinLookAhead = 4;               // metres
+    float LookAheadTime = 0.35f;          // seconds of travel added to the look-ahead
     float MaxLateralAcceleration = 4.5f;  // m/s^2 the AI allows itself in curves
     float BrakingDeceleration = 5;        // m/s^2 it plans with
     float ObstacleDetectDistance = 12;    // metres beyond the stopping distance
