@@ -373,7 +373,7 @@ void PhysicsCar::FixedUpdate() {
         if (skids && grounded && st.totalSlip > threshold && glm::length(vel) > 1) {
             st.lastSkidmark =
                 skids->AddSkidMark(hit.point + vel * dt, hit.normal, std::min(st.totalSlip, 1.0f), 0.25f,
-                                   st.lastSkidmark, row ? row->skidmark : 0);
+                                   st.lastSkidmark, groundIndex);
         } else {
             st.lastSkidmark = -1;
         }

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/carkit/PhysicsGroundMaterials.h"
 #include "platform/core/Engine.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace platform {
 
 int PhysicsSkidmarks::AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, float width,
-                                  int lastIndex, int style) {
+                                  int lastIndex, int groundIndex) {
     if (intensity <= 0) return -1;
     if (maxMarks <= 0) return -1;
     if (sections_.size() > static_cast<std::size_t>(maxMarks)) {
@@ -23,7 +24,8 @@ int PhysicsSkidmarks::AddSkidMark(const Vec3& pos, const Vec3& normal, float int
     s.position = pos + n * groundOffset;
     s.normal = n;
     s.intensity = std::min(intensity, 1.0f);
-    s.style = style;
+    const auto* row = PhysicsGroundMaterials::Instance().Row(groundIndex);
+    s.style = row ? row->skidmark : 0;
     s.lastIndex = last ? lastIndex : -1;
     const bool lastStartsStrip = last && last->lastIndex == -1;
     s.serial = ++serial_;

@@ -24,7 +24,7 @@ public:
         Vec3 position{0}, normal{0, 1, 0}, left{0}, right{0};
         float intensity = 0;  // 0..1 opacity
         int lastIndex = -1;   // previous section of the strip, -1 at a strip's start
-        int style = 0;        // ground row's skid-mark style
+        int style = 0;        // skid-mark style of the ground row
         std::uint64_t serial = 0;
     };
     struct Quad {
@@ -35,8 +35,9 @@ public:
 
     // Adds a section of width `width` at `pos` and returns its index (pass it back next step), or -1
     // when intensity is 0 or less. A point too close to the previous one returns the previous index.
+    // groundIndex is the row of the ground-material table under the wheel; its skid-mark style is kept.
     int AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, float width, int lastIndex,
-                    int style = 0);
+                    int groundIndex = 0);
     void Clear();
 
     const std::vector<Section>& sections() const { return sections_; }

@@ -25,7 +25,7 @@ public:
     float Wheelbase = 2.6f;
     float MinLookAhead = 4;               // metres
     float LookAheadTime = 0.35f;          // seconds of travel added to the look-ahead
-    float MaxLateralAcceleration = 4.5f;  // m/s^2 the AI allows itself in curves
+    float MaxLateralAcceleration = 3.5f;  // m/s^2 the AI allows itself in curves
     float BrakingDeceleration = 5;        // m/s^2 it plans with
     float ObstacleDetectDistance = 12;    // metres beyond the stopping distance
     float SafeGap = 3;                    // metres kept to the obstacle ahead

@@ -41,7 +41,10 @@ void KitVehicleCar::FixedUpdate() {
     const float fwd = ForwardSpeed();
     const float speedShare =
         VehicleEngine.MaxVelocity > 0 ? std::clamp(std::abs(fwd) / VehicleEngine.MaxVelocity, 0.0f, 1.0f) : 0;
-    const float steer = steerInput * MaxSteerAngle * (1 - (1 - HighSpeedSteerFactor) * speedShare);
+    // Speed limits how far the wheels may turn; below the limit the input maps straight to degrees, so
+    // a driver asking for a given angle gets it.
+    const float limit = MaxSteerAngle * (1 - (1 - HighSpeedSteerFactor) * speedShare);
+    const float steer = std::clamp(steerInput * MaxSteerAngle, -limit, limit);
 
     float torque = 0;
     if (IsOn && std::abs(fwd) < VehicleEngine.MaxVelocity) {

@@ -18,7 +18,7 @@ public:
     bool FrontWheelDrive = false;        // otherwise rear-wheel drive
     float BrakeForce = 2500;             // newton metres per wheel at full brake
     float HandbrakeForce = 4000;         // rear wheels
-    float HighSpeedSteerFactor = 0.35f;  // share of MaxSteerAngle left at MaxVelocity
+    float HighSpeedSteerFactor = 0.35f;  // share of MaxSteerAngle reachable at MaxVelocity
     float DownForce = 1.5f;              // newtons per (m/s)^2
     Ref<Transform> CenterOfMass;
 
