@@ -65,6 +65,10 @@ static void BM_ThirtyAiCarsPerFixedStep(benchmark::State& state) {
     }
     for (int i = 0; i < 250; ++i) engine.Tick(0.02f);  // under way
     for (auto _ : state) engine.Tick(0.02f);           // one frame = one fixed step
+    // Shown so a run where the traffic had stalled cannot pass for a fast one.
+    float speed = 0;
+    for (KitVehicleCar* c : engine.FindObjectsOfType<KitVehicleCar>()) speed += c->ForwardSpeed();
     state.counters["cars"] = cars;
+    state.counters["meanSpeed_mps"] = speed / static_cast<float>(cars);
 }
 BENCHMARK(BM_ThirtyAiCarsPerFixedStep)->Arg(30)->Unit(benchmark::kMicrosecond);

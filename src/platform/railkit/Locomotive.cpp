@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -32,6 +33,7 @@ void Locomotive::ReleaseEmergencyBrakes() {
 
 void Locomotive::Horn() {
     ++hornCount_;
+    if (hornSource && hornClip) hornSource->PlayOneShot(hornClip);
     onHorn.Invoke();
 }
 
@@ -114,6 +116,8 @@ void Locomotive::Fields(FieldList<Locomotive>& f) {
     f("emergencyReleaseDelay", &Locomotive::emergencyReleaseDelay);
     f("wagons", &Locomotive::wagons);
     f("wagonSpacing", &Locomotive::wagonSpacing);
+    f("hornSource", &Locomotive::hornSource);
+    f("hornClip", &Locomotive::hornClip);
 }
 
 CD_COMPONENT(Locomotive);

@@ -2,7 +2,10 @@
 // A locomotive held on a RailPath: it moves only along the track, driven by an acceleration input
 // while its engines run, slowed by the brake input, by rolling resistance, and hard by the emergency
 // brakes. Wagons listed in `wagons` follow it on the same track.
+#include <memory>
 #include <vector>
+
+#include "platform/audio/AudioClip.h"
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -14,6 +17,7 @@ namespace platform {
 
 template <class T>
 class FieldList;
+class AudioSource;
 
 class Locomotive : public Component {
 public:
@@ -28,6 +32,8 @@ public:
     float emergencyReleaseDelay = 3;    // seconds at a standstill before emergency brakes let go
     std::vector<Ref<Transform>> wagons;
     float wagonSpacing = 12;  // metres between coupled vehicles' centres
+    Ref<AudioSource> hornSource;
+    std::shared_ptr<AudioClip> hornClip;
 
     Event<> onHorn;
     Event<> onEmergencyBrake;

@@ -108,8 +108,11 @@ TEST_F(LocomotiveTest, BrakeSlowsWithoutReversingAndTheBufferStopHolds) {
     Run(10);
     EXPECT_EQ(loco->distance, 0);  // held at the start of the line
     EXPECT_EQ(loco->speed(), 0);
-    loco->Horn();
+    int heard = 0;
+    loco->onHorn.Add([&] { ++heard; });
+    loco->Horn();  // no horn source set: counted and announced, nothing to play
     EXPECT_EQ(loco->hornCount(), 1);
+    EXPECT_EQ(heard, 1);
     loco->SetAcceleration(std::nanf(""));
     EXPECT_EQ(loco->accelerationInput(), 0);
 }
