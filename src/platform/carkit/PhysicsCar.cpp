@@ -286,9 +286,12 @@ void PhysicsCar::FixedUpdate() {
 
     const PhysicsGroundMaterials& ground = PhysicsGroundMaterials::Instance();
     const PhysicsCarSettings& settings = PhysicsCarSettings::Instance();
-    PhysicsSkidmarks* skids = settings.dontUseSkidmarks ? nullptr : PhysicsSkidmarks::Instance();
-    const PhysicsCarSceneManager* scene =
-        ground.terrainFrictions.empty() ? nullptr : PhysicsCarSceneManager::Instance();
+    // The scene-wide services are looked up once, not searched for every step.
+    if (!settings.dontUseSkidmarks && !skidmarks_) skidmarks_ = PhysicsSkidmarks::Instance();
+    PhysicsSkidmarks* skids = settings.dontUseSkidmarks ? nullptr : skidmarks_.get();
+    if (!ground.terrainFrictions.empty() && !sceneManager_)
+        sceneManager_ = PhysicsCarSceneManager::Instance();
+    const PhysicsCarSceneManager* scene = ground.terrainFrictions.empty() ? nullptr : sceneManager_.get();
 
     // Drive torque per wheel: traction control caps each at what its tyre can put down and eases off
     // while it spins past the peak; both wheels of an axle then get the lower of the two, so a launch

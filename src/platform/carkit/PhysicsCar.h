@@ -21,6 +21,8 @@ namespace platform {
 
 class Rigidbody;
 class WheelCollider;
+class PhysicsSkidmarks;
+class PhysicsCarSceneManager;
 
 enum class PhysicsCarDrive { FWD, RWD, AWD };
 
@@ -136,6 +138,8 @@ private:
     void Gearbox(float wheelRpm, float forwardSpeed);
     void AntiRoll(WheelCollider* left, WheelCollider* right, float stiffness);
     Ref<Rigidbody> rigid_;
+    Ref<PhysicsSkidmarks> skidmarks_;
+    Ref<PhysicsCarSceneManager> sceneManager_;
     PhysicsCarInputs overrideRecord_;
     bool override_ = false;
     float speed_ = 0;
