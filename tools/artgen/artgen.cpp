@@ -1,5 +1,5 @@
-// Draws the game's interface pictures (loading-screen pictures, button backgrounds, icons) as small PNG
-// files. Run by hand after a change; its output under assets/ui is committed:
+// Draws the game's interface pictures (loading-screen pictures, button backgrounds, icons, the modes
+// list's thumbnails) as small PNG files. Run by hand after a change; its output under assets/ui is committed:
 //   build/tools/artgen/artgen assets/ui
 #include <stb/stb_image_write.h>
 
@@ -107,6 +107,131 @@ bool Write(const std::string& dir, const std::string& name, const Canvas& c) {
     return true;
 }
 
+// Filled triangle, anti-aliased along its edges.
+void Triangle(Canvas& c, float ax, float ay, float bx, float by, float cx, float cy, Rgba col) {
+    const float minX = std::min({ax, bx, cx}), maxX = std::max({ax, bx, cx});
+    const float minY = std::min({ay, by, cy}), maxY = std::max({ay, by, cy});
+    const float area = (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
+    const float sign = area < 0 ? -1.0f : 1.0f;
+    auto edge = [sign](float x0, float y0, float x1, float y1, float px, float py) {
+        const float len = std::hypot(x1 - x0, y1 - y0);
+        return sign * ((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0)) / (len > 0 ? len : 1);
+    };
+    for (int y = static_cast<int>(minY) - 1; y <= static_cast<int>(maxY) + 1; ++y) {
+        for (int x = static_cast<int>(minX) - 1; x <= static_cast<int>(maxX) + 1; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float d = std::min(
+                {edge(ax, ay, bx, by, px, py), edge(bx, by, cx, cy, px, py), edge(cx, cy, ax, ay, px, py)});
+            c.Blend(x, y, col, d + 0.5f);
+        }
+    }
+}
+
+// A side view of a motorbike: two wheels, a frame and a rider's seat.
+void Bike(Canvas& c, float x, float y, float s, Rgba body) {
+    for (float wx : {20.0f, 100.0f}) {
+        c.Circle(x + wx * s, y + 40 * s, 20 * s, {30, 30, 35, 255});
+        c.Circle(x + wx * s, y + 40 * s, 9 * s, {170, 170, 180, 255});
+    }
+    Triangle(c, x + 20 * s, y + 40 * s, x + 60 * s, y + 12 * s, x + 68 * s, y + 40 * s, body);
+    Triangle(c, x + 60 * s, y + 12 * s, x + 100 * s, y + 40 * s, x + 68 * s, y + 40 * s, body);
+    c.RoundRect(x + 38 * s, y + 4 * s, x + 78 * s, y + 14 * s, 4 * s, {40, 40, 45, 255});
+}
+
+// The thumbnails of the modes list, one per mode, on a shared frame.
+bool ModeThumbnails(const std::string& dir) {
+    bool ok = true;
+    auto frame = [](Rgba top, Rgba bottom) {
+        Canvas pic(256, 192, {0, 0, 0, 255});
+        pic.VerticalGradient(top, bottom);
+        return pic;
+    };
+    auto border = [](Canvas& pic) {
+        for (int i = 0; i < 4; ++i) {
+            for (int x = 0; x < pic.w(); ++x) {
+                pic.Blend(x, i, {255, 255, 255, 160});
+                pic.Blend(x, pic.h() - 1 - i, {255, 255, 255, 160});
+            }
+            for (int y = 0; y < pic.h(); ++y) {
+                pic.Blend(i, y, {255, 255, 255, 160});
+                pic.Blend(pic.w() - 1 - i, y, {255, 255, 255, 160});
+            }
+        }
+    };
+    auto ground = [](Canvas& pic, Rgba c) { pic.RoundRect(0, 150, 256, 192, 0, c); };
+
+    {  // zombie arena: a dusk yard with shambling green figures
+        Canvas pic = frame({60, 30, 50, 255}, {150, 60, 40, 255});
+        ground(pic, {50, 45, 40, 255});
+        for (int i = 0; i < 3; ++i) {
+            const float x = 50 + i * 70.0f, y = 80 + (i % 2) * 10.0f;
+            pic.Circle(x, y, 12, {110, 160, 80, 255});
+            pic.RoundRect(x - 12, y + 10, x + 12, y + 55, 5, {70, 110, 60, 255});
+            pic.RoundRect(x + 8, y + 16, x + 34, y + 24, 3, {110, 160, 80, 255});
+            pic.RoundRect(x - 11, y + 52, x - 3, y + 72, 3, {40, 40, 60, 255});
+            pic.RoundRect(x + 3, y + 52, x + 11, y + 72, 3, {40, 40, 60, 255});
+            pic.Circle(x + 4, y - 3, 2.5f, {255, 60, 40, 255});
+        }
+        border(pic);
+        ok &= Write(dir, "mode_zombie_arena.png", pic);
+    }
+    {  // football arena: a pitch, a goal and a big ball
+        Canvas pic = frame({90, 160, 240, 255}, {200, 230, 255, 255});
+        pic.RoundRect(0, 110, 256, 192, 0, {50, 150, 60, 255});
+        for (float x = 0; x < 256; x += 64) pic.RoundRect(x, 110, x + 32, 192, 0, {60, 165, 70, 255});
+        pic.RoundRect(150, 60, 156, 130, 1, {255, 255, 255, 255});
+        pic.RoundRect(230, 60, 236, 130, 1, {255, 255, 255, 255});
+        pic.RoundRect(150, 56, 236, 62, 1, {255, 255, 255, 255});
+        pic.Circle(80, 130, 34, {250, 250, 250, 255});
+        for (auto [dx, dy] :
+             {std::pair{0.0f, 0.0f}, {-18.0f, -16.0f}, {18.0f, -16.0f}, {-14.0f, 18.0f}, {14.0f, 18.0f}})
+            pic.Circle(80 + dx, 130 + dy, 7, {30, 30, 35, 255});
+        border(pic);
+        ok &= Write(dir, "mode_football_arena.png", pic);
+    }
+    auto ramp = [&](const std::string& name, Rgba sky, Rgba body, bool twin) {
+        Canvas pic = frame(sky, {230, 220, 200, 255});
+        ground(pic, {70, 70, 76, 255});
+        Triangle(pic, 20, 150, 130, 150, 130, 90, {200, 120, 40, 255});
+        if (twin) Triangle(pic, 236, 150, 170, 150, 170, 110, {200, 120, 40, 255});
+        Car(pic, 110, 30, 0.45f, body);
+        border(pic);
+        ok &= Write(dir, name, pic);
+    };
+    ramp("mode_ramp_stunt.png", {250, 170, 80, 255}, {220, 60, 50, 255}, false);
+    ramp("mode_ramp_stunt_2.png", {120, 180, 250, 255}, {40, 120, 220, 255}, true);
+    {  // rail rush: tracks running to the horizon and a locomotive
+        Canvas pic = frame({250, 200, 120, 255}, {250, 240, 210, 255});
+        pic.RoundRect(0, 120, 256, 192, 0, {140, 120, 90, 255});
+        for (float y = 128; y < 192; y += 12) pic.RoundRect(20, y, 236, y + 5, 1, {90, 60, 40, 255});
+        pic.RoundRect(0, 132, 256, 136, 0, {190, 190, 200, 255});
+        pic.RoundRect(0, 176, 256, 180, 0, {190, 190, 200, 255});
+        pic.RoundRect(40, 60, 200, 130, 8, {180, 40, 40, 255});
+        pic.RoundRect(150, 36, 196, 70, 6, {150, 30, 30, 255});
+        pic.RoundRect(60, 40, 76, 62, 2, {50, 50, 55, 255});
+        pic.RoundRect(158, 44, 188, 60, 3, {200, 230, 255, 255});
+        for (float wx : {70.0f, 120.0f, 170.0f}) pic.Circle(wx, 132, 14, {30, 30, 35, 255});
+        border(pic);
+        ok &= Write(dir, "mode_rail_rush.png", pic);
+    }
+    const Rgba stuntSkies[] = {
+        {255, 120, 90, 255}, {100, 200, 230, 255}, {150, 100, 220, 255}, {60, 60, 110, 255}};
+    const Rgba stuntBodies[] = {
+        {250, 190, 40, 255}, {220, 60, 50, 255}, {60, 200, 120, 255}, {240, 240, 240, 255}};
+    for (int i = 0; i < 4; ++i) {  // stunts: a loop with a bike in the air, one colour scheme each
+        Canvas pic = frame(stuntSkies[i], {240, 235, 225, 255});
+        ground(pic, {70, 70, 76, 255});
+        pic.Circle(128, 100, 52, {90, 90, 100, 255});
+        pic.Circle(128, 100, 40, stuntSkies[i]);
+        pic.RoundRect(60, 145, 196, 152, 2, {90, 90, 100, 255});
+        Bike(pic, 150 + i * 6.0f, 28 + i * 4.0f, 0.6f, stuntBodies[i]);
+        for (int k = 0; k <= i; ++k) pic.Circle(24 + k * 16.0f, 24, 5, {255, 230, 80, 255});
+        border(pic);
+        ok &= Write(dir, "mode_stunt_" + std::to_string(i + 1) + ".png", pic);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -154,5 +279,7 @@ int main(int argc, char** argv) {
         for (int x = 26; x <= 26 + static_cast<int>(half * 1.6f); ++x) video.Blend(x, y, {240, 80, 60, 255});
     }
     ok &= Write(dir, "video_icon.png", video);
+
+    ok &= ModeThumbnails(dir);
     return ok ? 0 : 1;
 }
