@@ -1,5 +1,6 @@
 #include "frame/ModeSpawn.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 

@@ -34,11 +34,12 @@ GameObject* Child(GameObject* parent, const std::string& name, Vec3 at = {}) {
     return go;
 }
 
-bool HasError() {
+// The first error logged, or empty.
+std::string FirstError() {
     for (const auto& l : Log::Captured()) {
-        if (l.level == LogLevel::Error) return true;
+        if (l.level == LogLevel::Error) return l.text;
     }
-    return false;
+    return {};
 }
 
 // A main game built in code: a player, a spawner with one car and one bike template, and spawn points.
@@ -127,7 +128,7 @@ TEST_F(ModesManagerTest, StartPutsThePlayerAtTheFirstMatchingSpawnWithOneVehicle
     EXPECT_NEAR(glm::distance(car->position(), Vec3(20, 0, 1)), 0, 1e-3);
     EXPECT_NEAR(std::abs(glm::dot(car->rotation(), turned)), 1, 1e-4);
     EXPECT_EQ(modes->currentModeData, ModeType::Nothing);
-    EXPECT_FALSE(HasError());
+    EXPECT_EQ(FirstError(), "");
 }
 
 TEST_F(ModesManagerTest, FreeRoamOrAModeWithoutASpawnLeavesThePlayerWhereTheSceneHadIt) {
@@ -216,6 +217,9 @@ protected:
         root = fs::temp_directory_path() / ("citydrive_modes_ui_" + std::to_string(::getpid()));
         fs::create_directories(root / "scenes");
         std::ofstream(root / "scenes/Main.json") << R"({"name": "MainGame", "buildIndex": 2, "objects": []})";
+        // Analytics stay in the local file: no backend address.
+        fs::create_directories(root / "settings");
+        std::ofstream(root / "settings/Backend.json") << R"({"baseUrl": ""})";
         Engine::Options o;
         o.assetRoot = root.string();
         engine = std::make_unique<Engine>(o);
@@ -337,7 +341,7 @@ TEST_F(ModesUITest, ChoosingFromThePausedGameRecordsTheModeAndResumesTimeBeforeL
     engine->Tick(0.02f);
     ASSERT_EQ(engine->loadedScenes().size(), 1u);
     EXPECT_EQ(engine->loadedScenes()[0]->name, "MainGame");
-    EXPECT_FALSE(HasError());
+    EXPECT_EQ(FirstError(), "");
 }
 
 TEST_F(ModesUITest, EachThumbnailStartsItsOwnMode) {
@@ -345,7 +349,7 @@ TEST_F(ModesUITest, EachThumbnailStartsItsOwnMode) {
     engine->Tick(0.02f);
     for (std::size_t i = 0; i < modesUI->modesItem.size(); ++i) {
         data->currentModeData = ModeType::Nothing;
-        modesUI->modesItem[i]->GetComponentInChildren<Button>()->onClick.Invoke();
+        modesUI->modesItem[i]->gameObject()->GetComponentInChildren<Button>()->onClick.Invoke();
         EXPECT_EQ(data->currentModeData, data->modesData[i].SelectModeType);
     }
 }
@@ -369,7 +373,8 @@ protected:
         Random::Seed(3);
         root = fs::temp_directory_path() / ("citydrive_modes_flow_" + std::to_string(::getpid()));
         fs::remove_all(root);
-        for (const char* d : {"scenes", "data", "prefabs"}) fs::create_directories(root / d);
+        for (const char* d : {"scenes", "data", "prefabs", "settings"}) fs::create_directories(root / d);
+        Write("settings/Backend.json", R"({"baseUrl": ""})");
         Write("data/Modes.json", R"({"type": "ModesDataSo", "currentModeData": "Nothing", "modesData": [
             {"ModeName": "ZOMBIES", "SelectModeType": "ZombieArena"},
             {"ModeName": "RAMP", "SelectModeType": "RampStunt"}]})");
@@ -445,7 +450,7 @@ TEST_F(ModesFlowTest, AModeChosenOnThePausedTitlePlacesThePlayerInTheLoadedGame)
     Time::SetTimeScale(0);
     auto* modesUI = engine->GetSceneByBuildIndex(1)->FindPath("Canvas/Panel")->GetComponent<ModesUI>();
     std::shared_ptr<ModesDataSo> shared = modesUI->modesDataSo;
-    modesUI->modesItem[1]->GetComponentInChildren<Button>()->onClick.Invoke();  // RAMP
+    modesUI->modesItem[1]->gameObject()->GetComponentInChildren<Button>()->onClick.Invoke();  // RAMP
     Run(1.5);
 
     ASSERT_EQ(engine->GetActiveScene()->name, "MainGame");
@@ -454,7 +459,7 @@ TEST_F(ModesFlowTest, AModeChosenOnThePausedTitlePlacesThePlayerInTheLoadedGame)
     EXPECT_EQ(VehicleCount(), 1u) << "any vehicle is exactly one vehicle";
     EXPECT_EQ(shared->currentModeData, ModeType::Nothing)
         << "the main game read and consumed the title's choice";
-    EXPECT_FALSE(HasError());
+    EXPECT_EQ(FirstError(), "");
 }
 
 TEST_F(ModesFlowTest, RestartingWhileAnArenaRunsPutsThePlayerBackAtTheArena) {
@@ -470,7 +475,7 @@ TEST_F(ModesFlowTest, RestartingWhileAnArenaRunsPutsThePlayerBackAtTheArena) {
     Run(1.5);
     EXPECT_NEAR(glm::distance(PlayerPosition(), Vec3(-40, 0, 10)), 0, 1e-4);
     EXPECT_EQ(VehicleCount(), 0u);
-    EXPECT_FALSE(HasError());
+    EXPECT_EQ(FirstError(), "");
 }
 
 }  // namespace
