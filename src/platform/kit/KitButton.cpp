@@ -31,17 +31,16 @@ bool KitButton::IsPressedUp() const {
     return !held_ && wasHeld_;
 }
 
+// Changes count from the next first read, which for the UI's routing at the start of a frame is that
+// same frame.
 void KitButton::PointerDown() {
-    Refresh();
     touching_ = true;
     clickPending_ = true;  // a tap shorter than a frame still counts as one frame held
 }
 void KitButton::PointerUp() {
-    Refresh();
     touching_ = false;
 }
 void KitButton::Click() {
-    Refresh();
     clickPending_ = true;
 }
 

@@ -1,16 +1,17 @@
 #pragma once
 // An on-screen touch button with went-down, held and went-up states that last one whole frame each,
-// like a key. Pointer routing calls PointerDown/PointerUp; a scripted press is a Click.
+// like a key. The UI's pointer routing presses and releases it; a scripted press is a Click.
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/ui/PointerHandler.h"
 
 namespace platform {
 
 template <class T>
 class FieldList;
 
-class KitButton : public Component {
+class KitButton : public Component, public PointerHandler {
 public:
     // Went down this frame.
     bool IsPressedDown() const;
@@ -23,6 +24,9 @@ public:
     void PointerUp();
     // Down for one frame, up the next.
     void Click();
+
+    void OnPointerDown(const PointerEventData&) override { PointerDown(); }
+    void OnPointerUp(const PointerEventData&) override { PointerUp(); }
 
     void OnDisable() override;
     static void Fields(FieldList<KitButton>& f);

@@ -3,6 +3,10 @@
 #include "platform/core/Engine.h"
 #include "platform/kit/KitButton.h"
 #include "platform/kit/KitInput.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIService.h"
 
 using namespace platform;
 
@@ -76,4 +80,31 @@ TEST_F(KitInputFixture, AxesMergeKeysSticksAndTheTouchJoystick) {
     EXPECT_FLOAT_EQ(input->HorizontalAxis(), -1.0f);
     input->gameObject()->SetActive(false);
     EXPECT_EQ(KitInput::Current(), nullptr);
+}
+
+TEST_F(KitInputFixture, AnOnScreenButtonIsHeldThroughThePointerRouting) {
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>();
+    GameObject* go = GameObject::Create("Fire");
+    go->transform()->SetParent(canvas->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->sizeDelta = {200, 200};
+    go->AddComponent<Image>();
+    auto* fire = go->AddComponent<KitButton>();
+    input->FireTouchButton = fire;
+    input->FireKey = KeyCode::None;  // the mouse button would hold Fire by itself
+    engine.Tick(0.02f);
+    const Vec2 centre{640, 360};
+    Input::QueuePointer({PointerEvent::Down, centre, 0});
+    engine.Tick(0.02f);
+    EXPECT_EQ(States(KitInput::Fire), "DH-");
+    engine.Tick(0.02f);
+    EXPECT_EQ(States(KitInput::Fire), "-H-");
+    Input::QueuePointer({PointerEvent::Up, centre, 0});
+    engine.Tick(0.02f);
+    EXPECT_EQ(States(KitInput::Fire), "--U");
+    Input::QueuePointer({PointerEvent::Down, {20, 20}, 0});  // outside the button
+    engine.Tick(0.02f);
+    EXPECT_EQ(States(KitInput::Fire), "---");
 }

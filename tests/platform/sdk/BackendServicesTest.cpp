@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <fstream>
 
@@ -129,7 +130,11 @@ TEST_F(BackendServicesTest, AnalyticsGoToTheFileAndTheServer) {
     std::getline(in, b);
     EXPECT_EQ(nlohmann::json::parse(a)["name"], "PickUp_Passenger");
     EXPECT_EQ(nlohmann::json::parse(b)["name"], "Drop_Passenger");
-    EXPECT_EQ(nlohmann::json::parse(posted[0])["name"], "PickUp_Passenger");
+    // Posts run concurrently, so the server may take them in either order.
+    std::vector<std::string> names;
+    for (const auto& p : posted) names.push_back(nlohmann::json::parse(p)["name"].get<std::string>());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Drop_Passenger", "PickUp_Passenger"}));
 }
 
 TEST_F(BackendServicesTest, MessagingDeliversTokenAndMessagesAndNeverLogsTheToken) {
