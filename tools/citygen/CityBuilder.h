@@ -1,0 +1,127 @@
+#pragma once
+// The pieces the city is made of, written as scene-file objects while the same shapes are kept as
+// plain records for the map painter. Every group sits at a translation only, so a record's world
+// footprint is its group's origin plus its local position.
+#include <cstdint>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace citygen {
+
+using Json = nlohmann::ordered_json;
+
+struct V3 {
+    float x = 0, y = 0, z = 0;
+};
+inline V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline V3 operator*(V3 a, float s) {
+    return {a.x * s, a.y * s, a.z * s};
+}
+
+struct Rgb {
+    float r = 0, g = 0, b = 0;
+};
+
+enum class Shape { Box, Sphere, Cylinder, Capsule, Plane, Ramp };
+enum class Solidity { None, Box, Ramp };
+
+// What the map shows for a record.
+enum class MapKind { Ground, Road, Pavement, Marking, Rail, Building, Scenery, Tree, Lamp, Wall };
+
+struct Footprint {
+    V3 center;  // world
+    V3 size;    // world extent along the shape's own axes
+    float yaw = 0;
+    Rgb color;
+    MapKind kind = MapKind::Scenery;
+    bool round = false;
+};
+
+struct PathRecord {
+    std::string name;
+    std::string kind;  // "lane", "walk", "longroad", "rail"
+    std::vector<V3> points;
+    bool loop = false;
+};
+
+struct SiteRecord {
+    std::string name;
+    V3 position;
+};
+
+// Deterministic uniform numbers (the standard distributions differ between libraries).
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : s_(seed * 6364136223846793005ull + 1442695040888963407ull) {}
+    std::uint32_t Next();
+    float Range(float lo, float hi);
+    int Int(int lo, int hiInclusive);
+
+private:
+    std::uint64_t s_;
+};
+
+Json Vec(V3 v);
+Json Color(Rgb c, float a = 1);
+
+// A folder of objects at a world origin.
+struct Group {
+    Json json;
+    V3 origin;
+};
+
+class CityBuilder {
+public:
+    Group MakeGroup(const std::string& name, V3 worldOrigin) const;
+    // A primitive at a world position; size is the object's scale.
+    Json& Solid(Group& g, const std::string& name, Shape shape, V3 center, V3 size, Rgb color, Solidity solid,
+                MapKind kind, float yaw = 0, Rgb emission = {0, 0, 0});
+    // An empty named point.
+    Json& Point(Group& g, const std::string& name, V3 world, float yaw = 0);
+    // A site: a named empty point that the map marks.
+    Json& Site(Group& g, const std::string& name, V3 world, float yaw = 0);
+    // A prefab instance from prefabs/city/<file>.
+    Json& Prefab(Group& g, const std::string& file, const std::string& name, V3 world, float yaw,
+                 MapKind kind, V3 mapSize, Rgb mapColor, V3 scale = {1, 1, 1});
+    // A waypoint path: children "Waypoint 0".."Waypoint n-1" at world positions.
+    Json& Path(Group& g, const std::string& name, const std::string& kind, const std::vector<V3>& points,
+               bool loop);
+    static void Add(Group& parent, Group child) { parent.json["children"].push_back(std::move(child.json)); }
+
+    std::vector<Footprint> footprints;
+    std::vector<PathRecord> paths;
+    std::vector<SiteRecord> sites;
+
+private:
+    static Json& Push(Group& g, Json obj);
+};
+
+// The whole world: the "City" root object and the records it was made from.
+struct CityData {
+    Json city;
+    V3 playerStart;
+    float playerYaw = 0;
+    CityBuilder records;
+};
+
+CityData BuildCity(std::uint64_t seed);
+
+// Prefab files under prefabs/city/, by file name.
+std::vector<std::pair<std::string, Json>> CityPrefabs();
+
+// Top-down picture of the records; returns false when the file cannot be written.
+bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels);
+
+// Replaces the generated objects of a scene document and keeps all others.
+void MergeIntoScene(Json& scene, const CityData& data);
+
+// Writes JSON with short arrays and small objects on one line (the city has thousands of them).
+std::string Format(const Json& j);
+
+}  // namespace citygen
