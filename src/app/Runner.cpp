@@ -12,6 +12,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
+#include "platform/net/WebRequest.h"
 
 namespace app {
 
@@ -58,6 +59,8 @@ int RunHeadless(const CommandLine& cl) {
     if (!Boot(cl, engine)) return 2;
 
     const double dt = cl.dt.value_or(1.0 / 60.0);
+    // A fixed step promises a reproducible run; network answers then arrive on fixed frames.
+    if (cl.dt) WebRequest::SetLockstep(true);
     const double seconds = cl.seconds.value_or(cl.frames ? 1e18 : 10.0);
     const long frames = cl.frames.value_or(-1);
     double elapsed = 0;

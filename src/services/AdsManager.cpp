@@ -2,10 +2,13 @@
 
 #include <cmath>
 
+#include "frame/OptionPopUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/sdk/AdNetwork.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/InternetCheck.h"
 #include "services/RemoteConfig.h"
 
@@ -21,6 +24,8 @@ void AdsManager::Fields(FieldList<AdsManager>& f) {
     f("PlacementName", &AdsManager::PlacementName);
     f("InGameAdTimer", &AdsManager::InGameAdTimer);
     f("PopUp", &AdsManager::PopUp);
+    f("RadicalImage", &AdsManager::RadicalImage);
+    f("countDown", &AdsManager::countDown);
     f("notifyTime", &AdsManager::notifyTime);
 }
 
@@ -75,9 +80,12 @@ void AdsManager::Update() {
     currentTime -= Time::deltaTime();
     if (currentTime > notifyTime) return;
     if (PopUp) PopUp->SetActive(true);
-    RadicalFill = std::max(currentTime / 5.0f, 0.0f);
+    if (RadicalImage) RadicalImage->fillAmount = std::max(currentTime / 5.0f, 0.0f);
     // nearbyint rounds halves to the even neighbour under the default rounding mode.
-    countDown = "Coming in " + std::to_string(static_cast<long>(std::nearbyint(currentTime))) + "...";
+    if (countDown) {
+        countDown->text =
+            "Coming in " + std::to_string(static_cast<long>(std::nearbyint(currentTime))) + "...";
+    }
 }
 
 void AdsManager::OnApplicationPause(bool paused) {
@@ -122,8 +130,13 @@ void AdsManager::ShowAd() {
 }
 
 void AdsManager::NoInternetPopUp() {
-    // The option popup lives in the game's frame; without it there is no dialog to show.
-    Log::Warning("no option popup to say \"\\n NEED INTERNET TO WATCH AD\"");
+    // The option popup belongs to the loaded scene; between scenes there is none and nothing is shown.
+    OptionPopUp* popUp = OptionPopUp::instance();
+    if (!popUp) return;
+    PopInfo info;
+    info.middleText = "\n NEED INTERNET TO WATCH AD";
+    info.middleTextSize = 120;
+    popUp->InitializePopUp(info, nullptr, nullptr, nullptr, OptionButtonType::normal, true);
 }
 
 void AdsManager::OnRemoteDataLoaded(const ConfigData& data) {

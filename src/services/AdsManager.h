@@ -9,6 +9,8 @@
 #include "services/ConfigData.h"
 
 namespace platform {
+class Image;
+class Text;
 struct AdPlacement;
 struct AdInfo;
 struct AdError;
@@ -27,11 +29,10 @@ public:
     float InGameAdTimer = 125;
     float currentTime = 0;
     platform::Ref<platform::GameObject> PopUp;
+    platform::Ref<platform::Image> RadicalImage;
+    platform::Ref<platform::Text> countDown;
     float notifyTime = 5;
     bool isInternet = false;
-    // What the countdown panel shows: its ring's fill and its text.
-    float RadicalFill = 0;
-    std::string countDown;
 
     void Awake() override;
     void Start() override;

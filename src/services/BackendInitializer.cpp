@@ -11,7 +11,8 @@ using namespace platform;
 CD_COMPONENT(BackendInitializer);
 
 void BackendInitializer::Start() {
-    // The continuation runs on the checking thread: it touches only the SDK's app object and the log.
+    // The continuation may run on whichever thread completed the check: it touches only the SDK's app
+    // object and the log.
     BackendApp::CheckAndFixDependenciesAsync().ContinueWith([](const Task<DependencyStatus>& task) {
         const DependencyStatus status = task.Result();
         if (status == DependencyStatus::Available) {

@@ -16,7 +16,11 @@ void OnAppUpdate::Awake() {
 Sequence OnAppUpdate::CheckForUpdate() {
     auto manager = std::make_shared<AppUpdateManager>();
     std::shared_ptr<AppUpdateRequest> request = manager->GetAppUpdateInfo();
-    co_await WaitUntil{[request] { return request->IsDone(); }};
+    // Awaited predicates capture plain pointers into this frame: a capture that owns something would be
+    // released twice when the sequence is stopped while it waits (a known fault of the compiler's
+    // coroutine temporaries).
+    const AppUpdateRequest* r = request.get();
+    co_await WaitUntil{[r] { return r->IsDone(); }};
     Log::Info("App update info start {}", request->ToString());
     if (!request->IsSuccessful()) {
         Log::Info("App info update response Failed");
@@ -33,7 +37,8 @@ Sequence OnAppUpdate::StartImmediateUpdate(std::shared_ptr<AppUpdateManager> app
     std::shared_ptr<AppUpdateRequest> request =
         appUpdateManager->StartUpdate(appUpdateInfo, appUpdateOptions);
     Log::Info("immediate update requested");
-    co_await WaitUntil{[request] { return request->IsDone(); }};
+    const AppUpdateRequest* r = request.get();
+    co_await WaitUntil{[r] { return r->IsDone(); }};
     // The store's immediate flow replaces the running app; coming back means it did not.
     Log::Info("Shouldn't be here {}", request->ToString());
 }

@@ -38,8 +38,12 @@ void RemoteConfig::FetchComplete(const Task<bool>& fetchTask) {
     }
     const ConfigInfo& info = RemoteConfigService::Get().Info();
     if (info.lastFetchStatus != LastFetchStatus::Success) {
-        Log::Error("{0} was unsuccessful\n{1}: {2}", "FetchComplete", "LastFetchStatus",
-                   LastFetchStatusName(info.lastFetchStatus));
+        // Without a connection the fetch is expected to fail; only a backend that answered wrongly is a
+        // fault.
+        const LogLevel level = info.backendUnreachable ? LogLevel::Warning : LogLevel::Error;
+        Log::Write(level, fmt::format("{0} was unsuccessful\n{1}: {2}", "FetchComplete", "LastFetchStatus",
+                                      LastFetchStatusName(info.lastFetchStatus)));
+        Log::Write(level, fmt::format("remote configuration: {}", info.failureReason));
         return;
     }
     Ref<RemoteConfig> self(this);

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
 
+#include "frame/OptionPopUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/BackendSettings.h"
 #include "platform/storage/TempDataDir.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "services/AdsConst.h"
 #include "services/AdsManager.h"
 #include "services/InternetCheck.h"
@@ -75,8 +80,11 @@ TEST_F(InternetCheckTest, EachProbeRaisesItsAnswer) {
     }
 }
 
-TEST_F(InternetCheckTest, DISABLED_ReEnablingLeavesOneLoopAndTheIntervalRunsOnScaledTime) {
-    Counts counts;
+// Disabling and enabling in one frame must leave a single loop: answers then come at least one interval of
+// scaled time apart (a second loop would answer in between), and none while the clock is paused.
+TEST_F(InternetCheckTest, ReEnablingLeavesOneLoopAndTheIntervalRunsOnScaledTime) {
+    std::vector<double> answers;
+    const ListenerToken t = InternetCheck::OnInternet.Add([&] { answers.push_back(Time::time()); });
     GameObject* go = GameObject::Create("InternetCheck");
     go->SetActive(false);
     auto* check = go->AddComponent<InternetCheck>();
@@ -84,19 +92,21 @@ TEST_F(InternetCheckTest, DISABLED_ReEnablingLeavesOneLoopAndTheIntervalRunsOnSc
     go->SetActive(true);
     check->SetEnabled(false);
     check->SetEnabled(true);
+    go->SetActive(false);
+    go->SetActive(true);
     ASSERT_TRUE(TickUntil(
-        engine, [&] { return counts.yes == 1; }, 5));
+        engine, [&] { return answers.size() == 3; }, 20));
+    for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_GE(answers[i] - answers[i - 1], 2.0 - 1e-3);
+
     Time::SetTimeScale(0);
     TickUntil(
         engine, [] { return false; }, 0.5);
-    EXPECT_EQ(counts.yes, 1);  // paused in the 2-second wait
     Time::SetTimeScale(1);
-    for (int i = 0; i < 130; ++i) engine.Tick(1.0f / 60);  // just over the interval: one new probe
+    EXPECT_EQ(answers.size(), 3u);  // paused in the wait: no probe started
     ASSERT_TRUE(TickUntil(
-        engine, [&] { return counts.yes == 2; }, 5));
-    TickUntil(
-        engine, [] { return false; }, 0.3);
-    EXPECT_EQ(counts.yes, 2);
+        engine, [&] { return answers.size() == 4; }, 10));
+    EXPECT_GE(answers[3] - answers[2], 2.0 - 1e-3);
+    InternetCheck::OnInternet.Remove(t);
 }
 
 class AdsManagerTest : public ::testing::Test {
@@ -115,8 +125,14 @@ protected:
         ads = go->AddComponent<AdsManager>();
         ads->AppKey = "key";
         popup = GameObject::Create("Countdown");
+        ring = GameObject::Create("Ring")->AddComponent<Image>();
+        ring->transform()->SetParent(popup->transform(), false);
+        label = GameObject::Create("Text")->AddComponent<Text>();
+        label->transform()->SetParent(popup->transform(), false);
         popup->SetActive(false);
         ads->PopUp = popup;
+        ads->RadicalImage = ring;
+        ads->countDown = label;
         go->SetActive(true);
         engine.Tick(0.0f);
     }
@@ -150,6 +166,8 @@ protected:
     LoopbackServer srv;
     AdsManager* ads = nullptr;
     GameObject* popup = nullptr;
+    Image* ring = nullptr;
+    Text* label = nullptr;
 };
 
 TEST_F(AdsManagerTest, RemotePeriodReplacesTheTimer) {
@@ -196,8 +214,8 @@ TEST_F(AdsManagerTest, CountdownTextFillAndPause) {
     for (const Case& c : cases) {
         ads->currentTime = c.left + 0.1f;
         engine.Tick(0.1f);
-        EXPECT_EQ(ads->countDown, c.text);
-        EXPECT_NEAR(ads->RadicalFill, c.fill, 1e-4);
+        EXPECT_EQ(label->text, c.text);
+        EXPECT_NEAR(ring->fillAmount, c.fill, 1e-4);
         EXPECT_TRUE(popup->activeSelf());
     }
     Time::SetTimeScale(0);
@@ -229,6 +247,54 @@ TEST_F(AdsManagerTest, RewardReachesOnlyTheListenerWithItsRewardName) {
     EXPECT_EQ(extraTime, 0);
     AdNetwork::Get().onAdRewarded.Remove(a);
     AdNetwork::Get().onAdRewarded.Remove(b);
+}
+
+// Offline, a rewarded video is refused with the option popup's single OK button; OK closes it. Without a
+// popup in the scene nothing is shown and nothing breaks. Adverts off: nothing at all.
+TEST_F(AdsManagerTest, NoInternetShowsTheOptionPopUpWhenThereIsOne) {
+    ads->ShowRewardedAd();  // no popup yet
+    engine.Tick(0.1f);
+    EXPECT_FALSE(AdNetwork::Get().showing());
+
+    GameObject* go = GameObject::Create("OptionPopUp");
+    go->SetActive(false);
+    auto* popUp = go->AddComponent<OptionPopUp>();
+    popUp->canvasGroup = go->AddComponent<CanvasGroup>();
+    auto child = [&](const char* name) {
+        GameObject* c = GameObject::Create(name);
+        c->transform()->SetParent(go->transform(), false);
+        return c;
+    };
+    popUp->middleText = child("MiddleText")->AddComponent<Text>();
+    popUp->TopText = child("TopText")->AddComponent<Text>();
+    popUp->OkButton = child("Ok")->AddComponent<Button>();
+    popUp->ContinueButton = child("Continue")->AddComponent<Button>();
+    popUp->DeclineButton = child("Decline")->AddComponent<Button>();
+    go->SetActive(true);
+    ui::SetVisibleAndInteractable(popUp->canvasGroup.get(), false);
+    ASSERT_EQ(OptionPopUp::instance(), popUp);
+
+    for (int i = 0; i < 5; ++i) engine.Tick(0.1f);  // the rewarded video has loaded
+    ads->ShowRewardedAd(AdsConst::RepairCar_RewardedAd);
+    EXPECT_TRUE(popUp->IsShowing());
+    EXPECT_EQ(popUp->middleText->text, "\n NEED INTERNET TO WATCH AD");
+    EXPECT_EQ(popUp->middleText->fontSize, 120);
+    EXPECT_EQ(popUp->TopText->text, "");
+    EXPECT_TRUE(popUp->OkButton->gameObject()->activeSelf());
+    EXPECT_FALSE(popUp->ContinueButton->gameObject()->activeSelf());
+    popUp->OkButton->onClick.Invoke();
+    EXPECT_FALSE(popUp->IsShowing());
+    engine.Tick(0.1f);
+    EXPECT_FALSE(AdNetwork::Get().showing());
+
+    ads->isOn = false;
+    ads->OnInterent();
+    ads->ShowRewardedAd();
+    ads->ShowInterstialAd();
+    engine.Tick(0.1f);
+    EXPECT_FALSE(popUp->IsShowing());
+    EXPECT_FALSE(AdNetwork::Get().showing());
+    EXPECT_TRUE(Log::Contains("Ads are off", LogLevel::Info));
 }
 
 }  // namespace

@@ -113,10 +113,15 @@ void HttpWorker::Run() {
             t.texture =
                 Texture2D::Decode(std::span(bytes, t.response.size()), t.maxImageDimension, t.decodeError);
         }
-        --inFlight_;
-        if (t.cancelled) return;
+        if (t.cancelled) {
+            --inFlight_;
+            return;
+        }
+        // Queued before it stops counting as in flight, so that a main thread that saw nothing in flight
+        // collects it.
         const std::lock_guard lock(mutex_);
         finished_.push_back(std::move(a.transfer));
+        --inFlight_;
     };
 
     while (!stop_) {

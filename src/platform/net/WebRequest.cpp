@@ -3,8 +3,10 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -14,6 +16,10 @@
 #include "platform/net/Texture2D.h"
 
 namespace platform {
+
+namespace {
+bool g_lockstep = false;
+}  // namespace
 
 const char* WebResultName(WebResult r) {
     switch (r) {
@@ -102,7 +108,9 @@ void WebRequest::Complete() {
         error_ = fmt::format("response body exceeds {} bytes", t.maxBodyBytes);
     } else if (code != CURLE_OK) {
         result_ = WebResult::ConnectionError;
-        error_ = t.curlError[0] ? std::string(t.curlError) : std::string(curl_easy_strerror(code));
+        // curl's detailed message carries measured times ("after 3 ms"), which a lockstep run must not see.
+        error_ =
+            t.curlError[0] && !g_lockstep ? std::string(t.curlError) : std::string(curl_easy_strerror(code));
     } else if (t.status >= 400) {
         result_ = WebResult::ProtocolError;
         error_ = fmt::format("HTTP/1.1 {}", t.status);
@@ -117,15 +125,32 @@ void WebRequest::Complete() {
         nlohmann::json line{{"method", method_},
                             {"url", url_},
                             {"result", WebResultName(result_)},
-                            {"status", responseCode_},
-                            {"ms", std::round(t.seconds * 1000.0)}};
+                            {"status", responseCode_}};
+        if (!g_lockstep) line["ms"] = std::round(t.seconds * 1000.0);
         if (!error_.empty()) line["error"] = error_;
         Trace::Write("http", std::move(line));
     }
 }
 
+void WebRequest::SetLockstep(bool on) {
+    g_lockstep = on;
+}
+
+bool WebRequest::lockstep() {
+    return g_lockstep;
+}
+
 void WebRequest::PollAll() {
-    for (auto& t : HttpWorker::Get().CollectFinished()) {
+    HttpWorker& worker = HttpWorker::Get();
+    if (g_lockstep) {
+        // Every transfer sent during the last frame ends before this frame goes on; the cap only guards
+        // against a server that never answers a request without a time-out.
+        const auto cap = std::chrono::steady_clock::now() + std::chrono::seconds(kLockstepCapSeconds);
+        while (worker.inFlight() > 0 && std::chrono::steady_clock::now() < cap) {
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+    }
+    for (auto& t : worker.CollectFinished()) {
         if (t->owner) t->owner->Complete();
     }
 }

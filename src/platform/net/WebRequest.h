@@ -51,6 +51,12 @@ public:
 
     // Called by NetService once per frame on the main thread.
     static void PollAll();
+    // Lockstep: each frame first waits for the transfers in flight to end, so a request always finishes on
+    // the frame after it was sent, and nothing measured in real time (durations, curl's detailed messages)
+    // reaches the game or the trace. Fixed-step runs use it to stay reproducible with a network.
+    static void SetLockstep(bool on);
+    static bool lockstep();
+    static constexpr int kLockstepCapSeconds = 60;
     // Transfers still running on the network thread, abandoned ones included until they stop.
     static std::size_t InFlightCount();
 

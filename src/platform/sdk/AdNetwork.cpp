@@ -1,11 +1,20 @@
 #include "platform/sdk/AdNetwork.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/DataAsset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiExtensions.h"
 
 namespace platform {
 
@@ -188,6 +197,7 @@ void AdNetwork::Close() {
     showing_ = Showing::None;
     if (panel_) Destroy(panel_.get());
     panel_.Reset();
+    countdownLabel_.Reset();
 }
 
 void AdNetwork::ClickAdvert() {
@@ -235,7 +245,65 @@ void AdNetwork::OnAfterUpdate() {
     for (auto& fn : run) fn();
 }
 
-void AdNetwork::BuildPanel() {}
-void AdNetwork::UpdatePanel() {}
+namespace {
+
+GameObject* PanelChild(GameObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax) {
+    GameObject* go = GameObject::Create(name);
+    go->transform()->SetParent(parent->transform(), false);
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->anchorMin = anchorMin;
+    rt->anchorMax = anchorMax;
+    rt->sizeDelta = {0, 0};
+    return go;
+}
+
+Text* PanelLabel(GameObject* parent, const char* name, Vec2 anchorMin, Vec2 anchorMax, float size) {
+    auto* text = PanelChild(parent, name, anchorMin, anchorMax)->AddComponent<Text>();
+    text->fontSize = size;
+    text->color = {1, 1, 1, 1};
+    text->alignment = TextAnchor::MiddleCenter;
+    return text;
+}
+
+}  // namespace
+
+std::string AdNetwork::PanelCountdownText() const {
+    const int seconds = static_cast<int>(std::ceil(std::max(showLeft_, 0.0f)));
+    return (showing_ == Showing::Rewarded ? "Reward in " : "Closes in ") + std::to_string(seconds);
+}
+
+// The advert covers the whole screen above every game canvas and takes every press, so nothing of the
+// game can be touched while it shows. It lives outside the scenes: a scene change must not cut it short.
+void AdNetwork::BuildPanel() {
+    if (panel_) Destroy(panel_.get());
+    GameObject* root = GameObject::Create(kPanelName);
+    DontDestroyOnLoad(root);
+    auto* canvas = root->AddComponent<Canvas>();
+    canvas->sortingOrder = kPanelSortingOrder;
+    auto* rt = root->AddComponent<RectTransform>();
+    rt->anchorMin = {0, 0};
+    rt->anchorMax = {1, 1};
+    rt->sizeDelta = {0, 0};
+    ui::SetVisibleAndInteractable(root->AddComponent<CanvasGroup>(), true);
+
+    GameObject* advert = PanelChild(root, "Advert", {0, 0}, {1, 1});
+    auto* background = advert->AddComponent<Image>();
+    background->color = {0.06f, 0.07f, 0.1f, 1};
+    auto* button = advert->AddComponent<Button>();
+    button->onClick.Add([this] { ClickAdvert(); });
+
+    const bool rewarded = showing_ == Showing::Rewarded;
+    PanelLabel(root, "Title", {0, 0.55f}, {1, 0.75f}, 64)->text =
+        rewarded ? "Rewarded video" : "Advertisement";
+    PanelLabel(root, "Placement", {0, 0.45f}, {1, 0.55f}, 32)->text =
+        rewarded ? showingPlacement_.rewardName : std::string();
+    countdownLabel_ = PanelLabel(root, "Countdown", {0, 0.25f}, {1, 0.4f}, 40);
+    countdownLabel_->text = PanelCountdownText();
+    panel_ = root;
+}
+
+void AdNetwork::UpdatePanel() {
+    if (countdownLabel_) countdownLabel_->text = PanelCountdownText();
+}
 
 }  // namespace platform

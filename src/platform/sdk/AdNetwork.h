@@ -13,6 +13,8 @@
 
 namespace platform {
 
+class Text;
+
 struct AdPlacement {
     std::string placementName;
     std::string rewardName;
@@ -94,6 +96,11 @@ public:
     // The player's press on the advert panel.
     void ClickAdvert();
 
+    // The panel's object (a root object kept across scene loads) while an advert shows.
+    static constexpr const char* kPanelName = "AdvertPanel";
+    static constexpr int kPanelSortingOrder = 1000;
+    GameObject* panel() const { return panel_.get(); }
+
 private:
     enum class Showing { None, Interstitial, Rewarded };
     void Post(std::string name, std::function<void()> fn);
@@ -102,6 +109,7 @@ private:
     void Close();
     void BuildPanel();
     void UpdatePanel();
+    std::string PanelCountdownText() const;
 
     std::optional<AdNetworkSettings> settings_;
     bool tracking_ = false;
@@ -119,6 +127,7 @@ private:
     AdPlacement showingPlacement_;
     int instanceCounter_ = 0;
     Ref<GameObject> panel_;
+    Ref<Text> countdownLabel_;
     std::vector<std::function<void()>> queue_;
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/data/DataAsset.h"
 
 namespace platform {
@@ -83,6 +84,10 @@ std::string AppUpdateInfo::ToString() const {
         AvailabilityName(availability), availableVersionCode, updatePriority, immediateAllowed);
 }
 
+bool AppUpdateRequest::IsDone() const {
+    return Time::unscaledTime() >= readyAt_;
+}
+
 std::string AppUpdateRequest::ToString() const {
     if (!IsDone()) return fmt::format("{}(pending)", kind_);
     if (!error_.empty()) return fmt::format("{}(error={})", kind_, error_);
@@ -94,9 +99,7 @@ std::shared_ptr<AppUpdateRequest> AppUpdateManager::GetAppUpdateInfo() {
     const AppStoreSettings& s = AppStoreSettings::Current();
     auto r = std::make_shared<AppUpdateRequest>();
     r->kind_ = "AppUpdateInfoRequest";
-    r->readyAt_ =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(s.answerSeconds));
+    r->readyAt_ = Time::unscaledTime() + s.answerSeconds;
     if (s.queryFails) {
         r->error_ = "ERROR_API_NOT_AVAILABLE";
         return r;
@@ -114,9 +117,7 @@ std::shared_ptr<AppUpdateRequest> AppUpdateManager::StartUpdate(const AppUpdateI
     const AppStoreSettings& s = AppStoreSettings::Current();
     auto r = std::make_shared<AppUpdateRequest>();
     r->kind_ = "AppUpdateRequest";
-    r->readyAt_ =
-        std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                               std::chrono::duration<double>(s.answerSeconds));
+    r->readyAt_ = Time::unscaledTime() + s.answerSeconds;
     if (info.availability != UpdateAvailability::UpdateAvailable) {
         r->error_ = "ERROR_UPDATE_UNAVAILABLE";
         r->status_ = AppUpdateStatus::Failed;

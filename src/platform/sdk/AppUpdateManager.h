@@ -2,7 +2,6 @@
 // The app store's in-app update service. On desktop the store is local: its answers come from
 // assets/settings/AppStore.json (whether an update exists, its version, how long the store takes to
 // answer, and how an immediate update ends), so every path of the game's update flow can be run.
-#include <chrono>
 #include <memory>
 #include <string>
 
@@ -48,10 +47,11 @@ struct AppUpdateOptions {
     }
 };
 
-// An answer that arrives after a while; poll IsDone once per frame.
+// An answer that arrives after a while of the engine's unscaled clock (so a fixed-step run sees it on the
+// same frame every time); poll IsDone once per frame.
 class AppUpdateRequest {
 public:
-    bool IsDone() const { return std::chrono::steady_clock::now() >= readyAt_; }
+    bool IsDone() const;
     bool IsSuccessful() const { return IsDone() && error_.empty(); }
     const std::string& Error() const { return error_; }
     const AppUpdateInfo& Result() const { return info_; }
@@ -60,7 +60,7 @@ public:
 
 private:
     friend class AppUpdateManager;
-    std::chrono::steady_clock::time_point readyAt_;
+    double readyAt_ = 0;
     std::string error_;
     AppUpdateInfo info_;
     AppUpdateStatus status_ = AppUpdateStatus::Unknown;

@@ -1,6 +1,6 @@
 #pragma once
-// The backend SDK's app object and its dependency check. The check runs on a worker thread: it reads the
-// backend settings and makes sure the HTTP client can be used.
+// The backend SDK's app object and its dependency check: it reads the backend settings and makes sure the
+// HTTP client can be used.
 #include <string>
 
 #include "platform/sdk/Task.h"
@@ -12,7 +12,10 @@ const char* DependencyStatusName(DependencyStatus s);
 
 class BackendApp {
 public:
-    // Completes on the worker thread that ran the check.
+    // The check is a few reads in memory, so the task has completed when this returns and a continuation
+    // runs at once on the caller's thread. Callers must not rely on either thread: a check that has to
+    // wait for something would complete on a worker. Doing it in place keeps its log line on the same
+    // frame in every fixed-step run.
     static Task<DependencyStatus> CheckAndFixDependenciesAsync();
     static BackendApp& DefaultInstance();
 

@@ -52,6 +52,7 @@ Task<bool> RemoteConfigService::FetchAsync(int cacheExpirySeconds) {
     if (settings.baseUrl.empty()) {
         info_.lastFetchStatus = LastFetchStatus::Failure;
         info_.failureReason = "no backend address is set";
+        info_.backendUnreachable = true;
         task.SetError(info_.failureReason);
         return task;
     }
@@ -72,6 +73,7 @@ void RemoteConfigService::FinishFetch() {
     Task<bool> task = pending_;
     std::string failure;
     std::map<std::string, std::string> values;
+    info_.backendUnreachable = r->result() == WebResult::ConnectionError;
     if (r->result() != WebResult::Success) {
         failure = r->error();
     } else {

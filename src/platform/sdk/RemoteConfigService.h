@@ -20,6 +20,9 @@ struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     std::int64_t fetchTimeMs = 0;  // wall clock of the last successful fetch, ms since 1970
     std::string failureReason;
+    // The last failure was that no backend could be reached (none set, refused, timed out): the normal
+    // state of a device without a connection, as opposed to a backend that answered wrongly.
+    bool backendUnreachable = false;
 };
 
 class RemoteConfigService : public EngineService {

@@ -148,4 +148,34 @@ TEST_F(WebRequestTest, AbandonedRequestStopsAndDeliversNothing) {
         engine, [] { return WebRequest::InFlightCount() == 0; }, 5));
 }
 
+// In lockstep every request ends on the frame after it was sent, however long the server takes, and
+// nothing measured in real time reaches the request or the trace.
+TEST_F(WebRequestTest, LockstepEndsEachRequestOnTheNextFrame) {
+    WebRequest::SetLockstep(true);
+    Trace::CaptureInMemory(true);
+    auto slow = WebRequest::Get(srv.Url("/slow"));
+    slow->timeout = 5;
+    slow->SendWebRequest();
+    auto refused =
+        WebRequest::Get("http://127.0.0.1:" + std::to_string(testing_support::RefusedPort()) + "/");
+    refused->SendWebRequest();
+    engine.Tick(1.0f / 60);
+    WebRequest::SetLockstep(false);
+    EXPECT_TRUE(slow->isDone());
+    EXPECT_EQ(slow->text(), "late");
+    EXPECT_TRUE(refused->isDone());
+    EXPECT_EQ(refused->result(), WebResult::ConnectionError);
+    EXPECT_EQ(refused->error(), "Couldn't connect to server");
+    int lines = 0;
+    for (const auto& line : Trace::Captured()) {
+        if (line.value("kind", "") != "http") continue;
+        const std::string url = line.value("url", "");
+        if (url != slow->url() && url != refused->url()) continue;
+        ++lines;
+        EXPECT_FALSE(line.contains("ms")) << line.dump();
+    }
+    EXPECT_EQ(lines, 2);
+    Trace::CaptureInMemory(false);
+}
+
 }  // namespace
