@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include "platform/kit/KitRagdoll.h"
+#include "platform/kit/SetBoolVariable.h"
+#include "platform/physics/Physics.h"
+#include "platform/storage/Prefs.h"
+#include "vehicles/VehicleFixture.h"
+
+using namespace platform;
+using game::DriveVehicles;
+
+namespace {
+
+class DriveVehiclesTest : public vehicle_test::DrivingWorld {
+protected:
+    // Seats the player at once (no door motion), then gives the car its door back for the exit.
+    DriveVehicles* SeatedIn(KitVehicle* car, bool doorOnExit = true) {
+        DriveVehicles* d = MakePlayer();
+        Steps(1);
+        car->doEnterAnimation = false;
+        d->VehicleToDrive = car;
+        d->DriveVehicle();
+        Steps(2);
+        car->doEnterAnimation = doorOnExit;
+        return d;
+    }
+};
+
+}  // namespace
+
+TEST(DriveVehiclesNames, AnalyticsNameDropsBlanksAndBrackets) {
+    EXPECT_EQ(DriveVehicles::AnalyticsEventName("Taxi (2)"), "Vehicle_Taxi2_sit");
+    EXPECT_EQ(DriveVehicles::AnalyticsEventName("[Police] Car (Clone)"), "Vehicle_PoliceCarClone_sit");
+}
+
+TEST_F(DriveVehiclesTest, EntryWalksToTheDoorAndSitsAtTheScaledTimes) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = MakePlayer();
+    int entered = 0;
+    d->onEnterVehicle.Add([&] { ++entered; });
+    Steps(1);
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    EXPECT_EQ(entered, 1);  // raised before any waiting
+    EXPECT_FALSE(d->IsCarAnimationDone);
+    EXPECT_FALSE(d->IsDriving);
+    Run(1.2f / 1.5f + 0.6f);  // the door opens over 1.2/1.5 s after the walk
+    EXPECT_NEAR(DoorYaw(car), 50, 1.0f);
+    Run(3.0f);  // total motion ends after 5.1/1.5 s
+    EXPECT_TRUE(d->IsDriving);
+    EXPECT_TRUE(d->IsCarAnimationDone);
+    EXPECT_TRUE(car->IsOn);
+    EXPECT_NEAR(DoorYaw(car), 0, 0.5f);
+    const Vec3 seat = car->InverseKinematicTargetPositions.PlayerLocation->position();
+    EXPECT_LT(glm::length(d->transform()->position() - seat), 0.05f);
+    EXPECT_EQ(entered, 1);
+}
+
+TEST_F(DriveVehiclesTest, CarOnItsSideIsEnteredWithoutTheDoorMotion) {
+    KitVehicle* car = MakeCar("Sedan");
+    car->transform()->SetEulerAngles({0, 0, 70});
+    DriveVehicles* d = MakePlayer();
+    Steps(1);
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    Steps(1);
+    EXPECT_TRUE(d->IsDriving);
+    EXPECT_TRUE(d->IsCarAnimationDone);
+    EXPECT_NEAR(DoorYaw(car), 0, 1e-3f);
+    Steps(2);
+    const Vec3 seat = car->InverseKinematicTargetPositions.PlayerLocation->position();
+    EXPECT_LT(glm::length(d->transform()->position() - seat), 0.05f);
+}
+
+TEST_F(DriveVehiclesTest, LeavingBelowTenMetresASecondBrakesThenClimbsOut) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = SeatedIn(car);
+    car->rb->SetVelocity({0, 0, 9});
+    Steps(1);
+    int exited = 0;
+    d->onExitVehicle.Add([&] { ++exited; });
+    d->ExitVehicle();
+    EXPECT_EQ(exited, 1);
+    Run(0.2f);
+    const float midBrake = glm::length(car->rb->velocity());
+    EXPECT_GT(midBrake, 0.5f);
+    EXPECT_LT(midBrake, 9);
+    Run(0.3f);
+    EXPECT_LT(glm::length(car->rb->velocity()), 0.05f);  // stopped after 0.4 s
+    EXPECT_FALSE(d->IsCarAnimationDone);
+    Run(3.5f);
+    EXPECT_TRUE(d->IsCarAnimationDone);
+    EXPECT_FALSE(d->IsDriving);
+    EXPECT_FALSE(d->VehicleToDrive);
+    const Vec3 out = car->GetExitPosition();
+    EXPECT_LT(
+        glm::length(Vec3(d->transform()->position().x - out.x, 0, d->transform()->position().z - out.z)),
+        0.3f);
+}
+
+TEST_F(DriveVehiclesTest, LeavingAboveTenMetresASecondJumpsOutSidewaysAndTheCarRollsOn) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = SeatedIn(car);
+    car->rb->SetVelocity({0, 0, 11});
+    Steps(1);
+    d->ExitVehicle();
+    Run(1.0f);
+    EXPECT_NEAR(car->rb->velocity().z, 11, 0.2f);
+    // The seat faces +z, so its left is -x: the jump pushes the character that way, off the car's line.
+    EXPECT_LT(d->rb->velocity().x, -2.0f);
+    EXPECT_FALSE(d->IsCarAnimationDone);
+    Run(5.0f);
+    EXPECT_TRUE(d->IsCarAnimationDone);
+    EXPECT_FALSE(d->IsDriving);
+}
+
+TEST_F(DriveVehiclesTest, LeavingAnUpsideDownCarPlacesThePlayerAtTheExitAtOnce) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = SeatedIn(car);
+    car->transform()->SetEulerAngles({0, 0, 180});
+    Steps(1);
+    d->ExitVehicle();
+    const Vec3 out = car->GetExitPosition();
+    EXPECT_LT(glm::length(d->transform()->position() - out), 1e-3f);
+    EXPECT_TRUE(d->IsCarAnimationDone);
+    Steps(2);
+    EXPECT_FALSE(d->IsDriving);
+    EXPECT_FALSE(car->IsOn);
+}
+
+TEST_F(DriveVehiclesTest, BikeRiderFallsOffAboveTheSpeedAndFinishesTheExitNextFrame) {
+    struct Case {
+        float speed;
+        bool falls;
+    };
+    for (const Case c : {Case{6, true}, Case{5, false}}) {
+        SCOPED_TRACE(c.speed);
+        KitVehicle* bike = MakeCar("Bike", {0, 1, 0}, false);
+        bike->isBikeRiding = true;
+        DriveVehicles* d = SeatedIn(bike, false);
+        ASSERT_TRUE(d->IsBikeDriving);
+        bike->rb->SetVelocity({0, 0, c.speed});
+        Steps(2);
+        d->ExitVehicle();
+        if (c.falls) {
+            EXPECT_EQ(d->Ragdoller->State, RagdollState::Ragdolled);
+            EXPECT_TRUE(d->IsDriving);
+            EXPECT_TRUE(d->isPlayerExitBike);
+            EXPECT_FALSE(bike->DriveVehicles);
+            Steps(1);
+        }
+        EXPECT_FALSE(d->IsDriving);
+        EXPECT_FALSE(d->IsBikeDriving);
+        GameObject::Destroy(d->gameObject());
+        GameObject::Destroy(bike->gameObject());
+        Steps(1);
+    }
+}
+
+TEST_F(DriveVehiclesTest, FootballMatchKeepsThePlayerSeatedButStillRaisesTheExit) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = SeatedIn(car);
+    d->IsInFootballGround = true;
+    int exited = 0;
+    d->onExitVehicle.Add([&] { ++exited; });
+    d->ExitVehicle();
+    Steps(2);
+    EXPECT_EQ(exited, 1);
+    EXPECT_TRUE(d->IsDriving);
+}
+
+TEST_F(DriveVehiclesTest, StrangerVehicleCompletesTheMissionOnlyTheFirstTime) {
+    int completed = -1, count = 0;
+    auto token = DriveVehicles::OnMissionCompleted.Add([&](int i) {
+        completed = i;
+        ++count;
+    });
+    KitVehicle* car = MakeCar("Stranger Car", {0, 1, 0}, false);
+    DriveVehicles* d = MakePlayer();
+    Steps(1);
+    for (int i = 0; i < 2; ++i) {
+        d->VehicleToDrive = car;
+        d->DriveVehicle();
+        Steps(2);
+        d->ExitVehicle();
+        Steps(20);
+    }
+    DriveVehicles::OnMissionCompleted.Remove(token);
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(completed, 4);
+    EXPECT_EQ(Prefs::Get().GetInt("Stranger Car", 0), 1);
+}
+
+TEST_F(DriveVehiclesTest, ReleasesThePlayerControlSwitchAfterLeavingAndRecollides) {
+    KitVehicle* car = MakeCar("Sedan", {0, 1, 0}, false);
+    struct Switch : Component, SetBoolVariable {
+        int trues = 0, falses = 0;
+        void SetBool(bool v) override { v ? ++trues : ++falses; }
+    };
+    auto* sw = car->gameObject()->AddComponent<Switch>();
+    DriveVehicles* d = SeatedIn(car, false);
+    EXPECT_EQ(sw->trues, 1);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(d->coll.get(), car->GetComponent<Collider>()));
+    d->ExitVehicle();
+    EXPECT_EQ(sw->falses, 0);
+    Run(0.3f);
+    EXPECT_EQ(sw->falses, 1);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(d->coll.get(), car->GetComponent<Collider>()));
+}
