@@ -88,8 +88,8 @@ TEST_F(CarSetupTest, HardBikeImpactsThrowTheRiderOffAndTheHardestKill) {
             Steps(1);
             EXPECT_FALSE(d->IsDriving);  // the ragdoll rule completed the exit
         }
-        GameObject::Destroy(d->gameObject());
-        GameObject::Destroy(bike->gameObject());
+        platform::Destroy(d->gameObject());
+        platform::Destroy(bike->gameObject());
         Steps(1);
     }
 }
@@ -116,8 +116,8 @@ TEST_F(CarSetupTest, MotorbikeCrashThresholdsAndTheQuietLayer) {
         EXPECT_EQ(d->Ragdoller->State == RagdollState::Ragdolled, c.thrown);
         EXPECT_EQ(d->TPC->health()->Health == 0, c.dies);
         EXPECT_EQ(bike->RearWheel->motorTorque == 0, c.thrown);
-        GameObject::Destroy(d->gameObject());
-        GameObject::Destroy(bike->gameObject());
+        platform::Destroy(d->gameObject());
+        platform::Destroy(bike->gameObject());
         Steps(1);
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CarSetupTest, BikeDamageHurtsTheRiderAndItsDeathSwitchesTheBikeOff) {
     health->DoDamage(30);
     EXPECT_FLOAT_EQ(d->TPC->health()->Health, 90);
     health->DoDamage(100);
-    EXPECT_FALSE(bike->enabled);
+    EXPECT_FALSE(bike->enabled());
 }
 
 TEST_F(CarSetupTest, TrafficCarStopsForThePlayerInItsSensorBoxAndDrivesOn) {

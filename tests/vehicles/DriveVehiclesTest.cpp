@@ -44,9 +44,9 @@ TEST_F(DriveVehiclesTest, EntryWalksToTheDoorAndSitsAtTheScaledTimes) {
     EXPECT_EQ(entered, 1);  // raised before any waiting
     EXPECT_FALSE(d->IsCarAnimationDone);
     EXPECT_FALSE(d->IsDriving);
-    Run(1.2f / 1.5f + 0.6f);  // the door opens over 1.2/1.5 s after the walk
+    Run(2 * 1.2f / 1.5f + 0.1f);  // the door opens over 1.2/1.5 s after the walk
     EXPECT_NEAR(DoorYaw(car), 50, 1.0f);
-    Run(3.0f);  // total motion ends after 5.1/1.5 s
+    Run(2.5f);  // the whole motion takes 5.1/1.5 s
     EXPECT_TRUE(d->IsDriving);
     EXPECT_TRUE(d->IsCarAnimationDone);
     EXPECT_TRUE(car->IsOn);
@@ -151,8 +151,8 @@ TEST_F(DriveVehiclesTest, BikeRiderFallsOffAboveTheSpeedAndFinishesTheExitNextFr
         }
         EXPECT_FALSE(d->IsDriving);
         EXPECT_FALSE(d->IsBikeDriving);
-        GameObject::Destroy(d->gameObject());
-        GameObject::Destroy(bike->gameObject());
+        platform::Destroy(d->gameObject());
+        platform::Destroy(bike->gameObject());
         Steps(1);
     }
 }

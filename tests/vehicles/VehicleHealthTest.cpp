@@ -2,13 +2,16 @@
 
 #include "economy/Currency.h"
 #include "platform/carkit/PhysicsCar.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "services/AdsConst.h"
 #include "vehicles/CarTransitionSetup.h"
+#include "vehicles/ConstRepairPrices.h"
 #include "vehicles/RepairCollider.h"
 #include "vehicles/RepairSystem.h"
 #include "vehicles/Repair_Vehicle.h"
@@ -56,7 +59,7 @@ protected:
         GameObject* smokeGo = GameObject::Create("Smoke");
         smokeGo->transform()->SetParent(go->transform(), false);
         c.smoke = smokeGo->AddComponent<ParticleSystem>();
-        c.smoke->playOnAwake = false;
+        c.smoke->Stop(true);
         c.vh = go->AddComponent<VehicleHealth>();
         c.vh->smokeParticle = c.smoke;
         c.repair = go->AddComponent<Repair_Vehicle>();
@@ -117,7 +120,9 @@ TEST_F(VehicleHealthTest, ExplosionKillsTheDriverOrHurtsPeopleOnFootNearbyButNot
     player->DriveVehicle();
     Steps(2);
     ASSERT_TRUE(player->IsDriving);
+    other.transition->vehicles = player;
     Car third = MakeDamageableCar("Third", {2, 1, 12});
+    third.transition->vehicles = player;
     Steps(1);
     third.health->Health = 5;
     third.vh->Damage(1);
