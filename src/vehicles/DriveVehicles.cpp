@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "frame/AudioManager.h"
+#include "frame/ModesDataSo.h"
 #include "frame/PopUpUI.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -65,7 +66,7 @@ void DriveVehicles::Fields(FieldList<DriveVehicles>& f) {
     f("CheckVehiclesByTrigger", &DriveVehicles::CheckVehiclesByTrigger);
     f("DriveSelectedVehicleOnStart", &DriveVehicles::DriveSelectedVehicleOnStart);
     f("IsCarAnimationDone", &DriveVehicles::IsCarAnimationDone);
-    f("shouldPlayVehicleAd", &DriveVehicles::shouldPlayVehicleAd);
+    f("modesDataSo", &DriveVehicles::modesDataSo);
     f("VehicleDrivableNearby", &DriveVehicles::VehicleDrivableNearby);
     f("IsDriving", &DriveVehicles::IsDriving);
     f("IsBikeDriving", &DriveVehicles::IsBikeDriving);
@@ -170,6 +171,9 @@ void DriveVehicles::PlaceAtSeat(KitVehicle* v) {
 void DriveVehicles::DriveVehicle() {
     KitVehicle* v = VehicleToDrive.get();
     if (!v) return;
+    const Vec3 at = v->transform()->position();
+    Log::Info("{} gets into {} at ({:.1f}, {:.1f}, {:.1f})", gameObject()->name, v->gameObject()->name, at.x,
+              at.y, at.z);
     Analytics::LogEvent(AnalyticsEventName(v->gameObject()->name));
     OnEnterVehicle(v->gameObject()->name);
 }
@@ -224,7 +228,8 @@ void DriveVehicles::OnEnterVehicle(const std::string& vehicleName) {
 }
 
 void DriveVehicles::VehicleAdPacing(const std::string&) {
-    if (shouldPlayVehicleAd && canAdVehicleAdPlay) {
+    if (!modesDataSo) return;
+    if (modesDataSo->shouldPlayVehicleAd && canAdVehicleAdPlay) {
         if (AdsManager::instance() && !isFirstTimeEnteringVehicle) {
             canAdVehicleAdPlay = false;
             adCooldown_ = AdsConst::adVehicleDelay;
@@ -232,7 +237,7 @@ void DriveVehicles::VehicleAdPacing(const std::string&) {
         isFirstTimeEnteringVehicle = false;
         SaveStore::Get().Save(kFirstEntryKey, false);
     }
-    shouldPlayVehicleAd = true;
+    modesDataSo->shouldPlayVehicleAd = true;
 }
 
 void DriveVehicles::OnEnterVehicle() {
@@ -415,6 +420,13 @@ Sequence DriveVehicles::ExitSequence(Ref<KitVehicle> vehicle) {
     const float v2 = glm::dot(vel, vel);
     Transform* seat = v->InverseKinematicTargetPositions.PlayerLocation.get();
 
+    const char* how = d > 0.2f   ? "overturned exit"
+                      : v2 < 100 ? "slow exit"
+                      : v2 > 100 ? "jump-out"
+                                 : "instant exit";
+    const Vec3 at = v->transform()->position();
+    Log::Info("{} leaves {} by the {} at {:.1f} m/s, at ({:.1f}, {:.1f}, {:.1f})", gameObject()->name,
+              v->gameObject()->name, how, std::sqrt(v2), at.x, at.y, at.z);
     if (d <= 0.2f && v2 < 100) {
         // Slow exit: brake the car to a stop, then climb out.
         Tweens::Kill(kExitTweenId);

@@ -3,6 +3,7 @@
 // door and sit-down motion (or seats at once), keeps the character on the seat while driving, and gets
 // it out again by the slow exit, the jump-out, the overturned exit or the bike fall. Other systems poll
 // IsDriving / IsBikeDriving / VehicleToDrive and listen to onEnterVehicle / onExitVehicle.
+#include <memory>
 #include <string>
 
 #include "platform/core/Event.h"
@@ -22,6 +23,8 @@ class GameObject;
 
 namespace game {
 
+class ModesDataSo;
+
 class DriveVehicles : public platform::KitAction {
 public:
     // Every timing of the entry motion is its base time divided by this.
@@ -40,8 +43,7 @@ public:
     bool CheckVehiclesByTrigger = true;
     bool DriveSelectedVehicleOnStart = false;
     bool IsCarAnimationDone = true;
-    // The modes asset's vehicle-advert flag: the mode selection clears it, every entry sets it again.
-    bool shouldPlayVehicleAd = true;
+    std::shared_ptr<ModesDataSo> modesDataSo;
     bool VehicleDrivableNearby = false;
     bool IsDriving = false;
     bool IsBikeDriving = false;

@@ -8,6 +8,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/kit/KitCharacter.h"
@@ -108,6 +109,7 @@ void VehicleHealth::SetEffects() {
                 Destroy(boom, 1.5f);
             }
         }
+        Log::Info("{} explodes", name());
         if (AudioManager* a = AudioManager::instance()) a->PlayCarExplosion();
         playEffect = false;
         DamagePlayer();
@@ -118,7 +120,11 @@ void VehicleHealth::SetEffects() {
 void VehicleHealth::DamagePlayer() {
     CarTransitionSetup* t = carControllerSetupV2.get();
     if (t && t->vehicles && t->IsPlayerDriving) {
-        if (t->vehicles->TPC) t->vehicles->TPC->KillCharacter();
+        if (KitCharacter* player = t->vehicles->TPC.get()) {
+            player->KillCharacter();
+            if (player->IsDead)
+                Log::Info("{} exploded with {} inside; the driver is dead", name(), player->name());
+        }
         return;
     }
     std::set<KitCharacter*> hurt;

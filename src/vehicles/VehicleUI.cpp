@@ -45,6 +45,8 @@ void VehicleUI::Fields(FieldList<VehicleUI>& f) {
     f("fullHealth", &VehicleUI::fullHealth);
     f("lowHealth", &VehicleUI::lowHealth);
     f("MiddleHealth", &VehicleUI::MiddleHealth);
+    f("buyButton", &VehicleUI::buyButton);
+    f("videoButton", &VehicleUI::videoButton);
 }
 CD_COMPONENT(VehicleUI);
 
@@ -81,6 +83,14 @@ void VehicleUI::Start() {
             .SetLoops(-1, LoopType::Yoyo)
             .SetLink(repairButton.get());
         buttonWired_ = true;
+    }
+    if (buyButton && !buyWired_) {
+        buyButton->onClick.Add(this, &VehicleUI::Buy);
+        buyWired_ = true;
+    }
+    if (videoButton && !videoWired_) {
+        videoButton->onClick.Add(this, &VehicleUI::VideoAd);
+        videoWired_ = true;
     }
 }
 

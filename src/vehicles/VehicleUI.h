@@ -44,6 +44,9 @@ public:
     platform::Color fullHealth{0.2f, 0.85f, 0.2f, 1};
     platform::Color lowHealth{0.9f, 0.15f, 0.1f, 1};
     platform::Color MiddleHealth{0.95f, 0.75f, 0.1f, 1};
+    // The offer's buttons, wired to Buy and VideoAd at start.
+    platform::Ref<platform::Button> buyButton;
+    platform::Ref<platform::Button> videoButton;
 
     void LoadUI(int cost);
     void Buy();
@@ -72,6 +75,8 @@ private:
     bool subscribed_ = false;
     bool adSubscribed_ = false;
     bool buttonWired_ = false;
+    bool buyWired_ = false;
+    bool videoWired_ = false;
     platform::Ref<platform::KitHealth> listenedHealth_;
 };
 
