@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "frame/ModesDataSo.h"
+#include "platform/carkit/PhysicsCar.h"
+#include "platform/carkit/PhysicsCarCamera.h"
+#include "platform/kit/KitCamera.h"
+#include "platform/kit/KitVehicleAI.h"
+#include "platform/kit/KitVehicleCar.h"
+#include "platform/storage/SaveStore.h"
+#include "vehicles/CarAiSetup.h"
+#include "vehicles/CarTransitionSetup.h"
+#include "vehicles/VehicleFixture.h"
+
+using namespace platform;
+using game::DriveVehicles;
+
+namespace {
+
+class CarTakeoverTest : public vehicle_test::DrivingWorld {};
+
+}  // namespace
+
+// A traffic car taken by the player: the AI and kit car hand over to the physics car once the player is
+// seated, the take-over is announced once, and the camera blends in over two seconds and back out.
+TEST_F(CarTakeoverTest, TrafficCarHandsOverToThePlayerAndTheCameraBlends) {
+    KitVehicleCar* car = MakeCar<KitVehicleCar>("Traffic", {0, 1, 0}, false);
+    GameObject* go = car->gameObject();
+    auto* ai = go->AddComponent<KitVehicleAI>();
+    auto* physics = go->AddComponent<PhysicsCar>();
+    GameObject* newWheels = GameObject::Create("Wheels");
+    newWheels->transform()->SetParent(go->transform(), false);
+    newWheels->SetActive(false);
+    GameObject* oldWheels = GameObject::Create("OldWheels");
+    oldWheels->transform()->SetParent(go->transform(), false);
+    auto* t = go->AddComponent<game::CarTransitionSetup>();
+    auto* setup = go->AddComponent<game::CarAiSetup>();
+    setup->wheelColliders = newWheels;
+    setup->wheelCollidersOld = oldWheels;
+    GameObject* rig = GameObject::Create("CameraObject");
+    auto* tps = rig->AddComponent<KitCamera>();
+    auto* carCam = rig->AddComponent<PhysicsCarCamera>();
+    carCam->SetEnabled(false);
+    t->carCamera = carCam;
+    t->tpsCameraController = tps;
+    t->VehicleAI = ai;
+    int announced = 0;
+    t->OnPlayerEnterAiCar.Add([&](KitVehicleAI* who) {
+        EXPECT_EQ(who, ai);
+        ++announced;
+    });
+    DriveVehicles* d = MakePlayer();
+    Steps(1);
+    EXPECT_FALSE(setup->IsAiConverted());
+
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    Steps(2);
+    EXPECT_TRUE(t->IsPlayerDriving);
+    EXPECT_TRUE(setup->IsAiConverted());
+    EXPECT_FALSE(ai->enabled());
+    EXPECT_FALSE(car->enabled());
+    EXPECT_FALSE(oldWheels->activeSelf());
+    EXPECT_TRUE(physics->canControl);
+    EXPECT_TRUE(physics->overrideInputs());
+    EXPECT_EQ(carCam->playerCar.get(), physics);
+    EXPECT_FALSE(tps->enabled());
+    EXPECT_FALSE(carCam->enabled());  // still blending
+    Run(1.5f);
+    EXPECT_FALSE(t->IsEnteringTransitionDone);
+    Run(0.6f);
+    EXPECT_TRUE(t->IsEnteringTransitionDone);
+    EXPECT_TRUE(carCam->enabled());
+    EXPECT_EQ(announced, 1);
+
+    d->ExitVehicle();
+    Steps(1);
+    EXPECT_FALSE(physics->canControl);
+    EXPECT_FALSE(physics->engineRunning);
+    EXPECT_FALSE(carCam->enabled());
+    Run(2.2f);
+    EXPECT_TRUE(tps->enabled());
+    EXPECT_FALSE(t->IsPlayerDriving);  // released 0.1 s after leaving
+    EXPECT_EQ(announced, 1);
+    // Left where it stopped: not handed back to the AI.
+    EXPECT_FALSE(ai->enabled());
+
+    setup->SetupAi();
+    EXPECT_TRUE(ai->enabled());
+    EXPECT_TRUE(car->enabled());
+    EXPECT_FALSE(setup->IsAiConverted());
+    EXPECT_FALSE(physics->enabled());
+}
+
+TEST_F(CarTakeoverTest, FirstEntryClearsTheFirstTimeFlagAndTheModesFlagIsSetAgain) {
+    KitVehicle* car = MakeCar("Sedan", {0, 1, 0}, false);
+    KitVehicle* hidden = MakeCar("HiddenCar", {0, 1, 20}, false);
+    DriveVehicles* d = MakePlayer();
+    d->modesDataSo = std::make_shared<game::ModesDataSo>();
+    Steps(1);
+    ASSERT_TRUE(d->isFirstTimeEnteringVehicle);
+
+    d->modesDataSo->shouldPlayVehicleAd = false;  // a mode was just chosen: nothing happens, flag set again
+    d->VehicleToDrive = hidden;
+    d->DriveVehicle();
+    Steps(2);
+    d->ExitVehicle();
+    Steps(20);
+    EXPECT_TRUE(d->isFirstTimeEnteringVehicle);  // the hidden car skips the step altogether
+    EXPECT_FALSE(d->modesDataSo->shouldPlayVehicleAd);
+
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    Steps(2);
+    EXPECT_TRUE(d->modesDataSo->shouldPlayVehicleAd);
+    EXPECT_TRUE(d->isFirstTimeEnteringVehicle);
+    d->ExitVehicle();
+    Steps(20);
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    Steps(2);
+    EXPECT_FALSE(d->isFirstTimeEnteringVehicle);
+    EXPECT_FALSE(SaveStore::Get().Load("isFirstTimeEnteringVehicle", true));
+    EXPECT_TRUE(d->canAdVehicleAdPlay);  // no advert manager: no cool-down
+    EXPECT_EQ(d->adCooldownLeft(), 0);
+}
