@@ -10,6 +10,7 @@
 #include "platform/kit/KitVehicleCar.h"
 #include "platform/storage/SaveStore.h"
 #include "vehicles/CarAiSetup.h"
+#include "vehicles/CarControllerSetupV2.h"
 #include "vehicles/CarTransitionSetup.h"
 #include "vehicles/VehicleFixture.h"
 
@@ -124,4 +125,34 @@ TEST_F(CarTakeoverTest, FirstEntryClearsTheFirstTimeFlagAndTheModesFlagIsSetAgai
     EXPECT_FALSE(SaveStore::Get().Load("isFirstTimeEnteringVehicle", true));
     EXPECT_TRUE(d->canAdVehicleAdPlay);  // no advert manager: no cool-down
     EXPECT_EQ(d->adCooldownLeft(), 0);
+}
+
+// The first frames of an animated entry run the camera transition out; with a car-specific camera
+// distance it must not "restore" distances that were never saved.
+TEST_F(CarTakeoverTest, CarSpecificCameraDistanceIsSetWhileDrivingAndRestoredAfter) {
+    auto* car = MakeCar<game::CarControllerSetupV2>("Van", {0, 1, 0}, true);
+    auto* t = car->gameObject()->AddComponent<game::CarTransitionSetup>();
+    t->carController = car->gameObject()->AddComponent<PhysicsCar>();
+    car->carTransitionSetup = t;
+    auto* carCam = GameObject::Create("CarCamera")->AddComponent<PhysicsCarCamera>();
+    carCam->TPSDistance = 6.5f;
+    carCam->TPSHeight = 2.2f;
+    t->carCamera = carCam;
+    t->modifyCameraTransform = true;
+    t->C_DistanceZHeightY = Vec3(0, 3, 9);
+    DriveVehicles* d = MakePlayer();
+    Steps(1);
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    Run(2.5f);  // still walking to the seat: the transition out has run its course
+    EXPECT_FLOAT_EQ(carCam->TPSDistance, 6.5f);
+    EXPECT_FLOAT_EQ(carCam->TPSHeight, 2.2f);
+    Run(1.5f);
+    ASSERT_TRUE(d->IsDriving);
+    EXPECT_FLOAT_EQ(carCam->TPSDistance, 9);
+    EXPECT_FLOAT_EQ(carCam->TPSHeight, 3);
+    d->ExitVehicle();
+    Run(2.5f);
+    EXPECT_FLOAT_EQ(carCam->TPSDistance, 6.5f);
+    EXPECT_FLOAT_EQ(carCam->TPSHeight, 2.2f);
 }
