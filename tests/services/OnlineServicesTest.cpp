@@ -90,22 +90,24 @@ TEST_F(InternetCheckTest, ReEnablingLeavesOneLoopAndTheIntervalRunsOnScaledTime)
     auto* check = go->AddComponent<InternetCheck>();
     check->testUrl = srv.Url("/ok");
     go->SetActive(true);
-    check->SetEnabled(false);
-    check->SetEnabled(true);
     go->SetActive(false);
     go->SetActive(true);
+    // Disabling only the component leaves its sequences to it: the monitor itself must stop its loop.
+    check->SetEnabled(false);
+    check->SetEnabled(true);
     ASSERT_TRUE(TickUntil(
-        engine, [&] { return answers.size() == 3; }, 20));
+        engine, [&] { return answers.size() >= 3; }, 20));
     for (std::size_t i = 1; i < answers.size(); ++i) EXPECT_GE(answers[i] - answers[i - 1], 2.0 - 1e-3);
 
+    const std::size_t before = answers.size();
     Time::SetTimeScale(0);
     TickUntil(
         engine, [] { return false; }, 0.5);
     Time::SetTimeScale(1);
-    EXPECT_EQ(answers.size(), 3u);  // paused in the wait: no probe started
+    EXPECT_EQ(answers.size(), before);  // paused in the wait: no probe started
     ASSERT_TRUE(TickUntil(
-        engine, [&] { return answers.size() == 4; }, 10));
-    EXPECT_GE(answers[3] - answers[2], 2.0 - 1e-3);
+        engine, [&] { return answers.size() > before; }, 10));
+    EXPECT_GE(answers[before] - answers[before - 1], 2.0 - 1e-3);
     InternetCheck::OnInternet.Remove(t);
 }
 
