@@ -231,6 +231,24 @@ TEST_F(AdsManagerTest, CountdownTextFillAndPause) {
     EXPECT_TRUE(Log::Contains("InGameAd", LogLevel::Info));
 }
 
+// A remote period arriving while the countdown shows restarts the timer but leaves the panel up with its
+// last text until the next timed interstitial.
+TEST_F(AdsManagerTest, RemotePeriodDuringTheCountdownLeavesThePanelUp) {
+    ads->currentTime = 3.1f;
+    engine.Tick(0.1f);
+    ASSERT_TRUE(popup->activeSelf());
+    ConfigData data;
+    data.inGameAdTime = 30;
+    ads->OnRemoteDataLoaded(data);
+    for (int i = 0; i < 10; ++i) engine.Tick(0.1f);
+    EXPECT_TRUE(popup->activeSelf());
+    EXPECT_EQ(label->text, "Coming in 3...");
+    EXPECT_NEAR(ads->currentTime, 29, 0.01);
+    for (int i = 0; i < 300 && popup->activeSelf(); ++i) engine.Tick(0.1f);
+    EXPECT_FALSE(popup->activeSelf());
+    EXPECT_NEAR(ads->currentTime, 30, 0.01);
+}
+
 TEST_F(AdsManagerTest, RewardReachesOnlyTheListenerWithItsRewardName) {
     int repairs = 0, extraTime = 0;
     auto listen = [](const char* name, int& count) {
