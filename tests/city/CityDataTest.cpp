@@ -14,14 +14,19 @@
 
 #include <unistd.h>
 
+#include "platform/carkit/PhysicsCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitCharacter.h"
+#include "platform/kit/KitMotorcycle.h"
+#include "platform/kit/KitVehicle.h"
 #include "platform/kit/KitWaypointPath.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/railkit/Locomotive.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -119,8 +124,8 @@ protected:
 };
 
 TEST_F(CityData, MainGameLoadsWithoutErrorsOrWarningsAndThePlayerStandsAtTheStart) {
-    ASSERT_NE(engine->GetSceneByName("MainGame"), nullptr);
     for (const Log::Line& l : loadLog) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
+    ASSERT_NE(engine->GetSceneByName("MainGame"), nullptr);
 
     GameObject* player = engine->Find("Player");
     GameObject* start = engine->Find("City/Sites/PlayerStart");
@@ -196,18 +201,21 @@ TEST_F(CityData, EveryPathIsOrderedNumberedAndRunsOnItsSurface) {
     EXPECT_EQ(rails, 1);
 }
 
-TEST_F(CityData, NoBuildingOverlapsAnotherOrStandsOnARoad) {
+TEST_F(CityData, NoBuildingOrVehicleOverlapsAnotherAndNoBuildingStandsOnARoad) {
     // The parts of one building (the garage's walls and roof) may meet; different buildings may not.
     std::vector<Box2> solids;
     std::vector<std::size_t> owner;
-    const std::vector<Transform*> buildings = Children("City/Buildings");
+    std::vector<Transform*> buildings = Children("City/Buildings");
+    const std::size_t buildingCount = buildings.size();
+    for (Transform* v : Children("City/Vehicles")) buildings.push_back(v);
     for (std::size_t k = 0; k < buildings.size(); ++k) {
         std::vector<Transform*> stack{buildings[k]};
         while (!stack.empty()) {
             Transform* t = stack.back();
             stack.pop_back();
             for (Transform* c : t->children()) stack.push_back(c);
-            if (auto* box = t->gameObject()->GetComponent<BoxCollider>()) {
+            auto* box = t->gameObject()->GetComponent<BoxCollider>();
+            if (box && !box->isTrigger) {
                 solids.push_back(FootprintOf(t, box->center, box->size));
                 owner.push_back(k);
             }
@@ -222,7 +230,11 @@ TEST_F(CityData, NoBuildingOverlapsAnotherOrStandsOnARoad) {
     for (Box2 road : Surfaces("City/Roads", "*")) {
         road.y0 = -1;
         road.y1 = 100;  // any height above the road counts
-        for (const Box2& s : solids) EXPECT_FALSE(Overlap(road, s)) << s.name << " on " << road.name;
+        for (std::size_t i = 0; i < solids.size(); ++i) {
+            if (owner[i] < buildingCount) {
+                EXPECT_FALSE(Overlap(road, solids[i])) << solids[i].name << " on " << road.name;
+            }
+        }
     }
 }
 
@@ -293,6 +305,79 @@ TEST_F(CityData, EverySiteExists) {
     }
 }
 
+// Each parked vehicle is a whole kit vehicle: markers, door, seat, its enter volume and its wheels.
+TEST_F(CityData, ParkedVehiclesAreCompleteKitVehicles) {
+    enum Kind { Car, Bike, Train };
+    struct Expect {
+        const char* name;
+        Kind kind;
+        bool bus, autoRickshaw;
+    };
+    const Expect vehicles[] = {{"Hatchback", Car, false, false},   {"Sedan", Car, false, false},
+                               {"StrangerCar", Car, false, false}, {"Taxi", Car, false, false},
+                               {"PoliceCar", Car, false, false},   {"Bus", Car, true, false},
+                               {"AutoRickshaw", Car, false, true}, {"HiddenCar", Car, false, false},
+                               {"Motorbike", Bike, false, false},  {"HiddenBike", Bike, false, false},
+                               {"Bicycle", Bike, false, false},    {"Train", Train, false, false}};
+    for (const Expect& e : vehicles) {
+        SCOPED_TRACE(e.name);
+        GameObject* go = engine->Find(std::string("City/Vehicles/") + e.name);
+        ASSERT_NE(go, nullptr);
+        auto* v = go->GetComponent<KitVehicle>();
+        ASSERT_NE(v, nullptr);
+        for (Transform* marker :
+             {v->startingLocation.get(), v->entryposition.get(), v->sitFeetOutCarPosition.get(),
+              v->exitPosition.get(), v->InverseKinematicTargetPositions.PlayerLocation.get()}) {
+            ASSERT_NE(marker, nullptr);
+            EXPECT_TRUE(marker->IsChildOf(go->transform()));
+        }
+        // The seat is inside the body and the exit point outside it.
+        const Vec3 seat = go->transform()->InverseTransformPoint(
+            v->InverseKinematicTargetPositions.PlayerLocation->position());
+        const Vec3 exit = go->transform()->InverseTransformPoint(v->exitPosition->position());
+        auto* body = go->GetComponent<BoxCollider>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_LT(std::fabs(seat.x), body->size.x / 2);
+        EXPECT_GT(std::fabs(exit.x), body->size.x / 2);
+        Transform* area = go->transform()->Find("VehicleArea");
+        ASSERT_NE(area, nullptr);
+        EXPECT_EQ(area->gameObject()->tag, "VehicleArea");
+        auto* trigger = area->gameObject()->GetComponent<BoxCollider>();
+        ASSERT_NE(trigger, nullptr);
+        EXPECT_TRUE(trigger->isTrigger);
+        EXPECT_EQ(v->isBus, e.bus);
+        EXPECT_EQ(v->isAuto, e.autoRickshaw);
+        if (e.kind == Car) {
+            auto* car = go->GetComponent<KitVehicleCar>();
+            auto* phys = go->GetComponent<PhysicsCar>();
+            ASSERT_NE(car, nullptr);
+            ASSERT_NE(phys, nullptr);
+            EXPECT_NE(v->doorLeft.get(), nullptr);
+            for (WheelCollider* w : {car->FrontLeftWheel.get(), car->FrontRightWheel.get(),
+                                     car->RearLeftWheel.get(), car->RearRightWheel.get()})
+                EXPECT_NE(w, nullptr);
+            EXPECT_EQ(phys->AllWheelColliders().size(), 4u);
+            // Parked: the kit car holds it; the physics car waits for the player.
+            EXPECT_FALSE(phys->enabled());
+            // Standing on its wheels, not sunk into the ground or thrown about.
+            EXPECT_NEAR(go->transform()->position().y, 0.08f, 0.3f);
+            EXPECT_GT(go->transform()->up().y, 0.99f);
+        } else if (e.kind == Bike) {
+            auto* bike = go->GetComponent<KitMotorcycle>();
+            ASSERT_NE(bike, nullptr);
+            EXPECT_TRUE(v->isBikeRiding);
+            EXPECT_NE(bike->FrontWheel.get(), nullptr);
+            EXPECT_NE(bike->RearWheel.get(), nullptr);
+        } else {
+            EXPECT_TRUE(v->isTrain);
+            auto* loco = go->GetComponent<Locomotive>();
+            ASSERT_NE(loco, nullptr);
+            ASSERT_NE(loco->rail.get(), nullptr);
+            EXPECT_NE(v->doorLeft.get(), nullptr);
+        }
+    }
+}
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -315,8 +400,11 @@ TEST(CityGenerator, CommittedOutputIsCurrentAndTheMergeKeepsOtherObjects) {
         tool.string() + " --assets " + dir.string() + " --map " + (dir / "map.png").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(ReadAll(dir / "scenes/MainGame.json") == committed) << "run citygen and commit its output";
-    for (const char* p : {"Ramp.json", "StreetLamp.json", "Tree.json", "WinGate.json"})
-        EXPECT_TRUE(ReadAll(dir / "prefabs/city" / p) == ReadAll(source / "assets/prefabs/city" / p)) << p;
+    for (const char* p : {"city/Ramp.json", "city/StreetLamp.json", "city/Tree.json", "city/WinGate.json",
+                          "city/vehicles/Hatchback.json", "city/vehicles/Sedan.json", "city/vehicles/Taxi.json",
+                          "city/vehicles/PoliceCar.json", "city/vehicles/Bus.json", "city/vehicles/AutoRickshaw.json",
+                          "city/vehicles/Motorbike.json", "city/vehicles/Bicycle.json", "city/vehicles/Train.json"})
+        EXPECT_TRUE(ReadAll(dir / "prefabs" / p) == ReadAll(source / "assets/prefabs" / p)) << p;
     EXPECT_TRUE(ReadAll(dir / "map.png") == ReadAll(source / "docs/city_map.png"));
 
     // Someone else's object survives a run; the city is replaced, not added twice.

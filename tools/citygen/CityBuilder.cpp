@@ -113,7 +113,8 @@ Json& CityBuilder::Site(Group& g, const std::string& name, V3 world, float yaw) 
 
 Json& CityBuilder::Prefab(Group& g, const std::string& file, const std::string& name, V3 world, float yaw,
                           MapKind kind, V3 mapSize, Rgb mapColor, V3 scale) {
-    Json o = {{"prefab", "prefabs/city/" + file}, {"name", name}, {"position", Vec(world - g.origin)}};
+    const std::string path = file.find('/') == std::string::npos ? "prefabs/city/" + file : "prefabs/" + file;
+    Json o = {{"prefab", path}, {"name", name}, {"position", Vec(world - g.origin)}};
     if (yaw != 0) o["rotation"] = Vec({0, yaw, 0});
     if (scale.x != 1 || scale.y != 1 || scale.z != 1) o["scale"] = Vec(scale);
     footprints.push_back(

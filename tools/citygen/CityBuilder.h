@@ -86,7 +86,7 @@ public:
     Json& Point(Group& g, const std::string& name, V3 world, float yaw = 0);
     // A site: a named empty point that the map marks.
     Json& Site(Group& g, const std::string& name, V3 world, float yaw = 0);
-    // A prefab instance from prefabs/city/<file>.
+    // A prefab instance from prefabs/city/<file>, or prefabs/<folder/file>.
     Json& Prefab(Group& g, const std::string& file, const std::string& name, V3 world, float yaw,
                  MapKind kind, V3 mapSize, Rgb mapColor, V3 scale = {1, 1, 1});
     // A waypoint path: children "Waypoint 0".."Waypoint n-1" at world positions.
@@ -114,6 +114,9 @@ CityData BuildCity(std::uint64_t seed);
 
 // Prefab files under prefabs/city/, by file name.
 std::vector<std::pair<std::string, Json>> CityPrefabs();
+
+// Vehicle prefab files under prefabs/city/vehicles/, by file name.
+std::vector<std::pair<std::string, Json>> VehiclePrefabs();
 
 // Top-down picture of the records; returns false when the file cannot be written.
 bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels);

@@ -126,6 +126,8 @@ public:
             for (int j = 0; j < kRoads - 1; ++j) FillBlock(b, buildings, i, j);
 
         Railway(b, city, sites);
+        Group vehicles = b.MakeGroup("Vehicles", {});
+        ParkedVehicles(b, vehicles);
         StuntPark(b, city, sites);
         CheckpointPark(b, city, sites);
         Sites(b, sites);
@@ -135,6 +137,7 @@ public:
         CityBuilder::Add(city, std::move(street));
         CityBuilder::Add(city, std::move(walks));
         CityBuilder::Add(city, std::move(sites));
+        CityBuilder::Add(city, std::move(vehicles));
 
         d.playerStart = start_;
         d.playerYaw = 0;
@@ -473,6 +476,8 @@ private:
         b.Solid(buildings, "WeaponShopSign", Shape::Box, {guns.x1 + 0.3f, 6, (guns.z0 + guns.z1) / 2},
                 {0.3f, 1.5f, 10}, {0.9f, 0.2f, 0.15f}, Solidity::None, MapKind::Scenery, 0,
                 {0.5f, 0.08f, 0.05f});
+        // A car park south of the weapon shop, on the player's way from the start.
+        reserved_.push_back({-kKerb - 24, -kKerb - 56, -kKerb - 1, -kKerb - 24});
         // The garage south-east of the junction, open towards the east-west road.
         const float gx = 30, gz = -kKerb - 12;
         const Rect garage{gx - 12, gz - 11, gx + 12, -kKerb};
@@ -504,7 +509,7 @@ private:
                     {0.2f, 0.02f, 16}, kWhite, Solidity::None, MapKind::Marking);
             b.Site(depot, "BusBay_" + std::to_string(k + 1), {bx, kPaveTop, dz}, 180);
         }
-        b.Site(depot, "VehicleUnlockPoint", {dx - 8.5f - 4, kPaveTop, dz - 2});
+        b.Site(depot, "VehicleUnlockPoint", {dx - 10, kPaveTop, dz - 2});
         CityBuilder::Add(sites, std::move(depot));
     }
 
@@ -626,7 +631,11 @@ private:
                         rail, Solidity::None, MapKind::Rail, yaw);
             }
         }
-        b.Path(g, "RailPath", "rail", pts, true);
+        // The railway kit's track and the waypoint path over the same points.
+        Json& railPath = b.Path(g, "RailPath", "rail", pts, true);
+        Json railPoints = Json::array();
+        for (const V3& p : pts) railPoints.push_back(Vec(p));
+        railPath["components"].push_back({{"type", "RailPath"}, {"points", railPoints}, {"loop", true}});
         // The station on the north side, its platform south of the track.
         Group st = b.MakeGroup("Station", {0, 0, kRailHalf - 6});
         const Rgb stone{0.7f, 0.68f, 0.64f};
@@ -647,6 +656,59 @@ private:
         b.Site(st, "BoardingPoint", {0, 1, kRailHalf - 4});
         CityBuilder::Add(sites, std::move(st));
         CityBuilder::Add(city, std::move(g));
+    }
+
+    // ----- parked vehicles -----
+
+    void ParkedVehicles(CityBuilder& b, Group& g) {
+        struct Parked {
+            const char* prefab;
+            const char* name;
+            V3 at;
+            float yaw;
+            V3 size;  // width, height, length for the map
+            Rgb colour;
+        };
+        const Rgb blue{0.2f, 0.45f, 0.8f}, red{0.55f, 0.1f, 0.12f}, yellow{0.95f, 0.78f, 0.1f},
+            white{0.92f, 0.92f, 0.95f};
+        const float y = kPaveTop;
+        const Parked parked[] = {
+            // The car park by the start.
+            {"Hatchback.json", "Hatchback", {-16, y, -36}, 90, {1.7f, 1.6f, 3.8f}, blue},
+            {"Sedan.json", "Sedan", {-16, y, -42}, 90, {1.8f, 1.6f, 4.5f}, red},
+            {"Sedan.json", "StrangerCar", {-16, y, -48}, 90, {1.8f, 1.6f, 4.5f}, red},
+            {"Motorbike.json", "Motorbike", {-15, y, -54}, 90, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
+            // The station forecourt.
+            {"Taxi.json", "Taxi", {10, kRoadTop, 206}, 180, {1.8f, 1.6f, 4.5f}, yellow},
+            {"AutoRickshaw.json",
+             "AutoRickshaw",
+             {-10, kRoadTop, 206},
+             180,
+             {1.4f, 1.8f, 2.7f},
+             {0.15f, 0.55f, 0.2f}},
+            {"Motorbike.json", "HiddenBike", {-34, kRoadTop, 222}, 0, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
+            // Beside the police station, and the bus on offer at the depot.
+            {"PoliceCar.json", "PoliceCar", {Road(3) + 58, y, Road(2) + 18}, 180, {1.8f, 1.6f, 4.6f}, white},
+            {"Bus.json", "Bus", {Road(0) + 41, y, Road(0) + 30}, 180, {2.5f, 3, 11}, {0.2f, 0.55f, 0.3f}},
+            // In the park.
+            {"Hatchback.json", "HiddenCar", {Road(1) + 15, y, Road(2) + 75}, 45, {1.7f, 1.6f, 3.8f}, blue},
+            {"Bicycle.json",
+             "Bicycle",
+             {Road(1) + 70, y, Road(2) + 15},
+             0,
+             {0.4f, 1, 1.75f},
+             {0.2f, 0.6f, 0.85f}},
+        };
+        for (const Parked& p : parked) {
+            Json& o = b.Prefab(g, "city/vehicles/" + std::string(p.prefab), p.name, p.at, p.yaw, MapKind::Building,
+                               {p.size.x, 0, p.size.z}, p.colour);
+            (void)o;
+        }
+        // The train waits at the station's west end; the locomotive follows the railway's track.
+        Json& train = b.Prefab(g, "city/vehicles/Train.json", "Train", {-70, 0.18f, kRailHalf}, 90,
+                               MapKind::Building, {3, 0, 14}, {0.75f, 0.15f, 0.12f});
+        train["overrides"] = {
+            {".", {{"components", {{"Locomotive", {{"rail", {{"ref", "City/Railway/RailPath"}}}}}}}}}};
     }
 
     // ----- the parks outside town -----

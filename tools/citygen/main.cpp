@@ -1,6 +1,6 @@
 // Writes the main game's world: merges the "City" object (and the player's and camera's set-up) into
-// scenes/MainGame.json, writes the city prefabs and draws the map. Deterministic for a seed; its output
-// is committed. Run from the repository root after a change to the layout:
+// scenes/MainGame.json, writes the city's prefabs (vehicles included) and draws the map. Deterministic for a seed; its
+// output is committed. Run from the repository root after a change to the layout:
 //   build/tools/citygen/citygen [--assets assets] [--map docs/city_map.png] [--seed 7]
 #include <cstdio>
 #include <cstdlib>
@@ -97,6 +97,14 @@ int main(int argc, char** argv) {
     for (const auto& [file, json] : citygen::CityPrefabs()) {
         if (!WriteText(prefabs / file, citygen::Format(json))) {
             std::fprintf(stderr, "citygen: cannot write %s\n", (prefabs / file).string().c_str());
+            return 1;
+        }
+    }
+    const fs::path vehicles = assets / "prefabs" / "city" / "vehicles";
+    fs::create_directories(vehicles, ec);
+    for (const auto& [file, json] : citygen::VehiclePrefabs()) {
+        if (!WriteText(vehicles / file, citygen::Format(json))) {
+            std::fprintf(stderr, "citygen: cannot write %s\n", (vehicles / file).string().c_str());
             return 1;
         }
     }

@@ -1,0 +1,377 @@
+// The vehicle prefabs, built from primitives: parked cars on four wheel colliders with the game's own kit
+// vehicle (CarControllerSetupV2) and the physics car that the player drives, with the hand-over, health and
+// repair components; two-wheelers on the game's motorbike controller; the train on the railway kit.
+// Every vehicle has the markers a character walks through to get in, a driver's door on a hinge, a seat
+// and a trigger volume tagged "VehicleArea".
+#include <string>
+
+#include "CityBuilder.h"
+
+namespace citygen {
+
+namespace {
+
+Json Renderer(const char* shape, Rgb c, Rgb emission = {}) {
+    Json mat = {{"color", Color(c)}};
+    if (emission.r > 0 || emission.g > 0 || emission.b > 0) mat["emission"] = Color(emission);
+    return {{"type", "MeshRenderer"}, {"primitive", shape}, {"material", mat}};
+}
+
+Json Part(const std::string& name, const char* shape, V3 pos, V3 scale, Rgb c, Rgb emission = {},
+          V3 rot = {}) {
+    Json o = {{"name", name}, {"position", Vec(pos)}};
+    if (rot.x != 0 || rot.y != 0 || rot.z != 0) o["rotation"] = Vec(rot);
+    o["scale"] = Vec(scale);
+    o["components"] = Json::array({Renderer(shape, c, emission)});
+    return o;
+}
+
+Json Ref(const std::string& path) {
+    return {{"ref", path}};
+}
+
+struct Spec {
+    std::string name;
+    float width, length, bodyHeight, clearance;   // body box
+    float cabinHeight, cabinLength, cabinOffset;  // cabin box on top (0 height: none)
+    float wheelRadius, wheelBase, track;
+    float mass;
+    Rgb body, cabin;
+    float maxSpeedKmh;
+    bool bus = false, autoRickshaw = false;
+    float frontTrack = 0;  // 0: same as track (the auto-rickshaw's front wheels sit together)
+};
+
+const Rgb kGlass{0.15f, 0.2f, 0.28f};
+const Rgb kTyre{0.08f, 0.08f, 0.08f};
+
+// The wheel's visual: an empty pivot the controller turns, with the tyre laid on its side under it.
+Json WheelMesh(const std::string& name, V3 at, float r, float width) {
+    Json pivot = {{"name", name}, {"position", Vec(at)}};
+    pivot["children"] =
+        Json::array({Part("Tyre", "Cylinder", {}, {2 * r, width / 2, 2 * r}, kTyre, {}, {0, 0, 90})});
+    return pivot;
+}
+
+Json WheelCollider(const std::string& name, V3 at, float r, float mass, float vehicleMass) {
+    // Springs sized so that the body settles about a third into the travel.
+    const float spring = vehicleMass * 9.81f / 4 / 0.08f;
+    return {{"name", name},
+            {"position", Vec(at)},
+            {"components",
+             {{{"type", "WheelCollider"},
+               {"radius", r},
+               {"suspensionDistance", 0.22},
+               {"mass", mass},
+               {"suspensionSpring",
+                {{"spring", static_cast<long>(spring)}, {"damper", static_cast<long>(spring / 10)}}}}}}};
+}
+
+// The markers and the volume every vehicle carries, on its left (driver's) side.
+void Markers(Json& children, float halfWidth, float seatHeight, float seatZ, V3 areaSize, float areaY) {
+    children.push_back(
+        {{"name", "StartingLocation"}, {"position", Vec({-halfWidth - 0.9f, 0, seatZ + 0.3f})}});
+    children.push_back({{"name", "EntryPosition"}, {"position", Vec({-halfWidth - 0.35f, 0, seatZ})}});
+    children.push_back(
+        {{"name", "SitFeetOutPosition"}, {"position", Vec({-halfWidth + 0.3f, seatHeight, seatZ})}});
+    children.push_back({{"name", "ExitPosition"}, {"position", Vec({-halfWidth - 1.1f, 0, seatZ})}});
+    children.push_back({{"name", "Seat"}, {"position", Vec({-halfWidth * 0.45f, seatHeight, seatZ})}});
+    children.push_back(
+        {{"name", "VehicleArea"},
+         {"tag", "VehicleArea"},
+         {"position", Vec({0, areaY, 0})},
+         {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(areaSize)}}}}});
+}
+
+Json KitVehicleFields(float halfWidth, float maxVelocity, float torque, bool hasDoor) {
+    Json k = {{"startingLocation", Ref("StartingLocation")},
+              {"entryposition", Ref("EntryPosition")},
+              {"sitFeetOutCarPosition", Ref("SitFeetOutPosition")},
+              {"exitPosition", Ref("ExitPosition")},
+              {"InverseKinematicTargetPositions", {{"PlayerLocation", Ref("Seat")}}},
+              {"VehicleEngine", {{"MaxVelocity", maxVelocity}, {"TorqueForce", torque}}},
+              {"CharacterExitingPosition", Vec({-halfWidth - 1.1f, 0, 0})}};
+    if (hasDoor) k["doorLeft"] = Ref("Body/DoorLeft");
+    return k;
+}
+
+Json Car(const Spec& s) {
+    const float hw = s.width / 2, hl = s.length / 2;
+    const float bodyY = s.clearance + s.bodyHeight / 2;
+    Json body = {{"name", "Body"}, {"children", Json::array()}};
+    Json& parts = body["children"];
+    parts.push_back(Part("Chassis", "Box", {0, bodyY, 0}, {s.width, s.bodyHeight, s.length}, s.body));
+    if (s.cabinHeight > 0) {
+        const float cy = s.clearance + s.bodyHeight + s.cabinHeight / 2;
+        parts.push_back(Part("Cabin", "Box", {0, cy, s.cabinOffset},
+                             {s.width * 0.9f, s.cabinHeight, s.cabinLength}, s.cabin));
+        parts.push_back(Part("Windscreen", "Box", {0, cy, s.cabinOffset + s.cabinLength / 2 + 0.01f},
+                             {s.width * 0.8f, s.cabinHeight * 0.75f, 0.04f}, kGlass));
+        parts.push_back(Part("RearWindow", "Box", {0, cy, s.cabinOffset - s.cabinLength / 2 - 0.01f},
+                             {s.width * 0.8f, s.cabinHeight * 0.7f, 0.04f}, kGlass));
+    }
+    // Head and tail lights.
+    for (float x : {-hw * 0.7f, hw * 0.7f}) {
+        parts.push_back(Part(x < 0 ? "HeadLightL" : "HeadLightR", "Box", {x, bodyY + 0.1f, hl + 0.01f},
+                             {0.3f, 0.12f, 0.04f}, {1, 1, 0.9f}, {0.8f, 0.8f, 0.7f}));
+        parts.push_back(Part(x < 0 ? "TailLightL" : "TailLightR", "Box", {x, bodyY + 0.1f, -hl - 0.01f},
+                             {0.3f, 0.12f, 0.04f}, {0.8f, 0.1f, 0.1f}, {0.4f, 0.02f, 0.02f}));
+    }
+    // The driver's door: a hinge at its front edge with the panel behind it.
+    const float doorLen = std::min(1.1f, s.length * 0.28f);
+    const float seatZ = s.bus ? hl - 1.2f : 0.1f;
+    Json door = {{"name", "DoorLeft"}, {"position", Vec({-hw - 0.02f, bodyY, seatZ + doorLen / 2})}};
+    door["children"] = Json::array(
+        {Part("Panel", "Box", {0, 0, -doorLen / 2}, {0.05f, s.bodyHeight * 0.8f, doorLen}, s.body)});
+    parts.push_back(door);
+    const float ft = s.frontTrack > 0 ? s.frontTrack : s.track;
+    const float wy = s.wheelRadius;
+    const V3 wheelAt[4] = {{-ft / 2, wy, s.wheelBase / 2},
+                           {ft / 2, wy, s.wheelBase / 2},
+                           {-s.track / 2, wy, -s.wheelBase / 2},
+                           {s.track / 2, wy, -s.wheelBase / 2}};
+    const char* wn[4] = {"FL", "FR", "RL", "RR"};
+    for (int i = 0; i < 4; ++i)
+        parts.push_back(WheelMesh(std::string("Wheel") + wn[i], wheelAt[i], s.wheelRadius,
+                                  s.autoRickshaw && i < 2 ? 0.12f : 0.25f));
+
+    Json wheels = {{"name", "Wheels"}, {"children", Json::array()}};
+    // The wheel colliders sit at the axle's height plus the suspension's reach.
+    for (int i = 0; i < 4; ++i) {
+        const V3 at{wheelAt[i].x, wheelAt[i].y + 0.15f, wheelAt[i].z};
+        wheels["children"].push_back(WheelCollider(wn[i], at, s.wheelRadius, 25, s.mass));
+    }
+
+    Json kit = KitVehicleFields(hw, s.maxSpeedKmh / 3.6f, s.mass * 1.2f, true);
+    kit["type"] = "CarControllerSetupV2";
+    kit["doEnterAnimation"] = true;
+    kit["isBus"] = s.bus;
+    kit["isAuto"] = s.autoRickshaw;
+    Json phys = {{"type", "PhysicsCar"},
+                 {"FrontLeftWheelCollider", Ref("Wheels/FL")},
+                 {"FrontRightWheelCollider", Ref("Wheels/FR")},
+                 {"RearLeftWheelCollider", Ref("Wheels/RL")},
+                 {"RearRightWheelCollider", Ref("Wheels/RR")},
+                 {"FrontLeftWheelTransform", Ref("Body/WheelFL")},
+                 {"FrontRightWheelTransform", Ref("Body/WheelFR")},
+                 {"RearLeftWheelTransform", Ref("Body/WheelRL")},
+                 {"RearRightWheelTransform", Ref("Body/WheelRR")},
+                 {"maxspeed", s.maxSpeedKmh},
+                 {"brakeTorque", s.mass * 2},
+                 {"canControl", false},
+                 {"engineRunning", false}};
+    const float height = s.clearance + s.bodyHeight + s.cabinHeight;
+    Json root = {
+        {"name", s.name},
+        {"components",
+         {{{"type", "Rigidbody"}, {"mass", s.mass}, {"angularDrag", 0.05}, {"interpolation", "Interpolate"}},
+          {{"type", "BoxCollider"},
+           {"center", Vec({0, s.clearance + (s.bodyHeight + s.cabinHeight) / 2, 0})},
+           {"size", Vec({s.width, s.bodyHeight + s.cabinHeight, s.length})}},
+          {{"type", "KitHealth"}},
+          kit,
+          phys}}};
+    Json children = Json::array({body, kitWheels, physWheels});
+    Markers(children, hw, s.clearance + s.bodyHeight * 0.6f, seatZ, {s.width + 3, height, s.length + 1},
+            height / 2);
+    root["children"] = children;
+    return root;
+}
+
+Json Bike(const std::string& name, float length, float wheelR, float mass, Rgb colour, float maxKmh,
+          bool motor) {
+    const float hl = length / 2;
+    Json body = {{"name", "Body"}, {"children", Json::array()}};
+    Json& parts = body["children"];
+    parts.push_back(Part("Frame", "Box", {0, wheelR + 0.25f, 0}, {0.12f, 0.12f, length * 0.7f}, colour));
+    if (motor) {
+        parts.push_back(Part("Tank", "Box", {0, wheelR + 0.35f, 0.15f}, {0.35f, 0.3f, 0.6f}, colour));
+        parts.push_back(Part("Engine", "Box", {0, wheelR, 0}, {0.3f, 0.3f, 0.45f}, {0.3f, 0.3f, 0.32f}));
+        parts.push_back(Part("HeadLight", "Box", {0, wheelR + 0.55f, hl - 0.2f}, {0.18f, 0.14f, 0.06f},
+                             {1, 1, 0.9f}, {0.8f, 0.8f, 0.7f}));
+    }
+    parts.push_back(
+        Part("Saddle", "Box", {0, wheelR + 0.45f, -0.25f}, {0.25f, 0.08f, 0.5f}, {0.1f, 0.1f, 0.1f}));
+    Json bar = {{"name", "HandleBar"}, {"position", Vec({0, wheelR + 0.65f, hl - 0.35f})}};
+    bar["children"] = Json::array({Part("Bar", "Box", {}, {0.65f, 0.05f, 0.05f}, {0.2f, 0.2f, 0.2f})});
+    parts.push_back(bar);
+    parts.push_back(WheelMesh("WheelFront", {0, wheelR, hl - wheelR}, wheelR, motor ? 0.12f : 0.05f));
+    parts.push_back(WheelMesh("WheelRear", {0, wheelR, -hl + wheelR}, wheelR, motor ? 0.14f : 0.05f));
+    Json wheels = {{"name", "Wheels"},
+                   {"children",
+                    {WheelCollider("Front", {0, wheelR + 0.15f, hl - wheelR}, wheelR, 10, mass * 2),
+                     WheelCollider("Rear", {0, wheelR + 0.15f, -hl + wheelR}, wheelR, 10, mass * 2)}}};
+    Json kit = KitVehicleFields(0.2f, maxKmh / 3.6f, mass * (motor ? 1.5f : 0.8f), false);
+    kit["type"] = "Motorbike";
+    kit["isBikeRiding"] = true;
+    kit["FrontWheel"] = Ref("Wheels/Front");
+    kit["RearWheel"] = Ref("Wheels/Rear");
+    kit["FrontWheelMesh"] = Ref("Body/WheelFront");
+    kit["RearWheelMesh"] = Ref("Body/WheelRear");
+    kit["HandleBar"] = Ref("Body/HandleBar");
+    Json root = {{"name", name},
+                 {"components",
+                  {{{"type", "Rigidbody"}, {"mass", mass}, {"interpolation", "Interpolate"}},
+                   {{"type", "BoxCollider"},
+                    {"center", Vec({0, wheelR + 0.35f, 0})},
+                    {"size", Vec({0.4f, 0.7f, length})}},
+                   {{"type", "KitHealth"}},
+                   kit,
+                   {{"type", "Repair_Vehicle"}}}}};
+    Json children = Json::array({body, wheels});
+    Markers(children, 0.2f, wheelR + 0.5f, -0.2f, {2.4f, 1.6f, length + 1}, 0.8f);
+    root["children"] = children;
+    return root;
+}
+
+Json Train() {
+    const float length = 14, width = 3, height = 3.6f;
+    Json body = {{"name", "Body"}, {"children", Json::array()}};
+    Json& parts = body["children"];
+    parts.push_back(
+        Part("Hull", "Box", {0, 0.5f + height / 2, 0}, {width, height, length}, {0.75f, 0.15f, 0.12f}));
+    parts.push_back(Part("Roof", "Box", {0, 0.5f + height + 0.15f, 0}, {width * 0.9f, 0.3f, length * 0.95f},
+                         {0.3f, 0.3f, 0.32f}));
+    parts.push_back(Part("CabWindow", "Box", {0, 0.5f + height * 0.7f, length / 2 + 0.01f},
+                         {width * 0.8f, 0.9f, 0.04f}, kGlass));
+    parts.push_back(
+        Part("Stripe", "Box", {0, 1.4f, 0}, {width + 0.02f, 0.3f, length + 0.02f}, {0.95f, 0.85f, 0.3f}));
+    parts.push_back(Part("HeadLight", "Box", {0, 1.2f, length / 2 + 0.02f}, {0.5f, 0.3f, 0.04f}, {1, 1, 0.9f},
+                         {0.9f, 0.9f, 0.8f}));
+    for (int k = 0; k < 4; ++k) {
+        const float z = -length / 2 + 2 + static_cast<float>(k) * (length - 4) / 3;
+        parts.push_back(Part("Bogie_" + std::to_string(k), "Box", {0, 0.35f, z}, {width * 0.8f, 0.5f, 1.6f},
+                             {0.15f, 0.15f, 0.15f}));
+    }
+    Json door = {{"name", "DoorLeft"}, {"position", Vec({-width / 2 - 0.02f, 2, length / 2 - 1.2f})}};
+    door["children"] =
+        Json::array({Part("Panel", "Box", {0, 0, -0.5f}, {0.05f, 2.2f, 1}, {0.6f, 0.12f, 0.1f})});
+    parts.push_back(door);
+    Json kit = KitVehicleFields(width / 2, 25, 0, true);
+    kit["type"] = "KitVehicle";
+    kit["isTrain"] = true;
+    Json root = {{"name", "Train"},
+                 {"components",
+                  {{{"type", "Rigidbody"}, {"mass", 40000}, {"isKinematic", true}},
+                   {{"type", "BoxCollider"},
+                    {"center", Vec({0, 0.5f + height / 2, 0})},
+                    {"size", Vec({width, height, length})}},
+                   {{"type", "KitHealth"}},
+                   kit,
+                   {{"type", "Locomotive"}, {"maxSpeed", 22}}}}};
+    Json children = Json::array({body});
+    Markers(children, width / 2, 1.6f, length / 2 - 1.7f, {width + 3, height, length + 1}, height / 2);
+    root["children"] = children;
+    return root;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
+    const Rgb dark{0.2f, 0.22f, 0.25f};
+    std::vector<std::pair<std::string, Json>> out;
+    out.push_back({"Hatchback.json", Car({"Hatchback",
+                                          1.7f,
+                                          3.8f,
+                                          0.7f,
+                                          0.35f,
+                                          0.6f,
+                                          2.0f,
+                                          -0.3f,
+                                          0.32f,
+                                          2.4f,
+                                          1.45f,
+                                          1100,
+                                          {0.2f, 0.45f, 0.8f},
+                                          {0.2f, 0.45f, 0.8f},
+                                          160})});
+    out.push_back({"Sedan.json", Car({"Sedan",
+                                      1.8f,
+                                      4.5f,
+                                      0.7f,
+                                      0.35f,
+                                      0.6f,
+                                      2.4f,
+                                      -0.2f,
+                                      0.34f,
+                                      2.7f,
+                                      1.5f,
+                                      1400,
+                                      {0.55f, 0.1f, 0.12f},
+                                      {0.55f, 0.1f, 0.12f},
+                                      180})});
+    Json taxi = Car({"Taxi",
+                     1.8f,
+                     4.5f,
+                     0.7f,
+                     0.35f,
+                     0.6f,
+                     2.4f,
+                     -0.2f,
+                     0.34f,
+                     2.7f,
+                     1.5f,
+                     1400,
+                     {0.95f, 0.78f, 0.1f},
+                     {0.95f, 0.78f, 0.1f},
+                     170});
+    taxi["children"][0]["children"].push_back(Part("RoofSign", "Box", {0, 0.35f + 0.7f + 0.6f + 0.15f, -0.2f},
+                                                   {0.6f, 0.25f, 0.3f}, {1, 1, 0.9f}, {0.6f, 0.6f, 0.4f}));
+    out.push_back({"Taxi.json", taxi});
+    Json police = Car({"PoliceCar",
+                       1.8f,
+                       4.6f,
+                       0.7f,
+                       0.35f,
+                       0.6f,
+                       2.4f,
+                       -0.2f,
+                       0.34f,
+                       2.7f,
+                       1.5f,
+                       1500,
+                       {0.92f, 0.92f, 0.95f},
+                       {0.1f, 0.15f, 0.45f},
+                       200});
+    police["children"][0]["children"].push_back(Part("LightBarRed", "Box", {-0.3f, 1.8f, -0.2f},
+                                                     {0.55f, 0.15f, 0.25f}, {0.9f, 0.1f, 0.1f},
+                                                     {0.7f, 0.05f, 0.05f}));
+    police["children"][0]["children"].push_back(Part("LightBarBlue", "Box", {0.3f, 1.8f, -0.2f},
+                                                     {0.55f, 0.15f, 0.25f}, {0.1f, 0.2f, 0.9f},
+                                                     {0.05f, 0.1f, 0.7f}));
+    out.push_back({"PoliceCar.json", police});
+    Spec bus{"Bus", 2.5f, 11, 2.6f, 0.45f, 0, 0, 0, 0.5f, 6.5f, 2.1f, 9000, {0.2f, 0.55f, 0.3f}, dark, 90};
+    bus.bus = true;
+    Json busJson = Car(bus);
+    for (float z : {-3.5f, -1.5f, 0.5f, 2.5f})
+        for (float x : {-1.26f, 1.26f})
+            busJson["children"][0]["children"].push_back(
+                Part("Window", "Box", {x, 2.2f, z}, {0.02f, 0.9f, 1.6f}, kGlass));
+    busJson["children"][0]["children"].push_back(
+        Part("Windscreen", "Box", {0, 2, 5.51f}, {2.2f, 1.3f, 0.02f}, kGlass));
+    out.push_back({"Bus.json", busJson});
+    Spec rick{"AutoRickshaw",
+              1.4f,
+              2.7f,
+              0.6f,
+              0.3f,
+              0.9f,
+              1.9f,
+              -0.2f,
+              0.25f,
+              1.9f,
+              1.15f,
+              400,
+              {0.15f, 0.55f, 0.2f},
+              {0.95f, 0.8f, 0.15f},
+              60};
+    rick.autoRickshaw = true;
+    rick.frontTrack = 0.2f;
+    out.push_back({"AutoRickshaw.json", Car(rick)});
+    out.push_back({"Motorbike.json", Bike("Motorbike", 2.1f, 0.32f, 180, {0.1f, 0.1f, 0.12f}, 150, true)});
+    out.push_back({"Bicycle.json", Bike("Bicycle", 1.75f, 0.34f, 18, {0.2f, 0.6f, 0.85f}, 30, false)});
+    out.push_back({"Train.json", Train()});
+    return out;
+}
+
+}  // namespace citygen
