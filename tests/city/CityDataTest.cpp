@@ -28,6 +28,8 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/railkit/Locomotive.h"
 #include "platform/render/Camera.h"
+#include "vehicles/CarControllerSetupV2.h"
+#include "vehicles/CarTransitionSetup.h"
 
 namespace {
 
@@ -348,17 +350,18 @@ TEST_F(CityData, ParkedVehiclesAreCompleteKitVehicles) {
         EXPECT_EQ(v->isBus, e.bus);
         EXPECT_EQ(v->isAuto, e.autoRickshaw);
         if (e.kind == Car) {
-            auto* car = go->GetComponent<KitVehicleCar>();
             auto* phys = go->GetComponent<PhysicsCar>();
-            ASSERT_NE(car, nullptr);
             ASSERT_NE(phys, nullptr);
+            EXPECT_NE(go->GetComponent<game::CarControllerSetupV2>(), nullptr);
+            auto* handOver = go->GetComponent<game::CarTransitionSetup>();
+            ASSERT_NE(handOver, nullptr);
+            EXPECT_EQ(handOver->vehicelEnterArea.get(), area->gameObject());
             EXPECT_NE(v->doorLeft.get(), nullptr);
-            for (WheelCollider* w : {car->FrontLeftWheel.get(), car->FrontRightWheel.get(),
-                                     car->RearLeftWheel.get(), car->RearRightWheel.get()})
-                EXPECT_NE(w, nullptr);
-            EXPECT_EQ(phys->AllWheelColliders().size(), 4u);
-            // Parked: the kit car holds it; the physics car waits for the player.
-            EXPECT_FALSE(phys->enabled());
+            const auto wheels = phys->AllWheelColliders();
+            EXPECT_EQ(wheels.size(), 4u);
+            for (WheelCollider* w : wheels) EXPECT_NE(w, nullptr);
+            // Parked: nobody drives it until the player has got in.
+            EXPECT_FALSE(phys->canControl);
             // Standing on its wheels, not sunk into the ground or thrown about.
             EXPECT_NEAR(go->transform()->position().y, 0.08f, 0.3f);
             EXPECT_GT(go->transform()->up().y, 0.99f);
@@ -400,10 +403,11 @@ TEST(CityGenerator, CommittedOutputIsCurrentAndTheMergeKeepsOtherObjects) {
         tool.string() + " --assets " + dir.string() + " --map " + (dir / "map.png").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_TRUE(ReadAll(dir / "scenes/MainGame.json") == committed) << "run citygen and commit its output";
-    for (const char* p : {"city/Ramp.json", "city/StreetLamp.json", "city/Tree.json", "city/WinGate.json",
-                          "city/vehicles/Hatchback.json", "city/vehicles/Sedan.json", "city/vehicles/Taxi.json",
-                          "city/vehicles/PoliceCar.json", "city/vehicles/Bus.json", "city/vehicles/AutoRickshaw.json",
-                          "city/vehicles/Motorbike.json", "city/vehicles/Bicycle.json", "city/vehicles/Train.json"})
+    for (const char* p :
+         {"city/Ramp.json", "city/StreetLamp.json", "city/Tree.json", "city/WinGate.json",
+          "city/vehicles/Hatchback.json", "city/vehicles/Sedan.json", "city/vehicles/Taxi.json",
+          "city/vehicles/PoliceCar.json", "city/vehicles/Bus.json", "city/vehicles/AutoRickshaw.json",
+          "city/vehicles/Motorbike.json", "city/vehicles/Bicycle.json", "city/vehicles/Train.json"})
         EXPECT_TRUE(ReadAll(dir / "prefabs" / p) == ReadAll(source / "assets/prefabs" / p)) << p;
     EXPECT_TRUE(ReadAll(dir / "map.png") == ReadAll(source / "docs/city_map.png"));
 

@@ -700,8 +700,8 @@ private:
              {0.2f, 0.6f, 0.85f}},
         };
         for (const Parked& p : parked) {
-            Json& o = b.Prefab(g, "city/vehicles/" + std::string(p.prefab), p.name, p.at, p.yaw, MapKind::Building,
-                               {p.size.x, 0, p.size.z}, p.colour);
+            Json& o = b.Prefab(g, "city/vehicles/" + std::string(p.prefab), p.name, p.at, p.yaw,
+                               MapKind::Building, {p.size.x, 0, p.size.z}, p.colour);
             (void)o;
         }
         // The train waits at the station's west end; the locomotive follows the railway's track.

@@ -169,9 +169,12 @@ Json Car(const Spec& s) {
            {"center", Vec({0, s.clearance + (s.bodyHeight + s.cabinHeight) / 2, 0})},
            {"size", Vec({s.width, s.bodyHeight + s.cabinHeight, s.length})}},
           {{"type", "KitHealth"}},
+          phys,
           kit,
-          phys}}};
-    Json children = Json::array({body, kitWheels, physWheels});
+          {{"type", "CarTransitionSetup"}, {"vehicelEnterArea", Ref("VehicleArea")}},
+          {{"type", "VehicleHealth"}, {"Burnedmaterial", {{"color", Color({0.06f, 0.06f, 0.06f})}}}},
+          {{"type", "Repair_Vehicle"}}}}};
+    Json children = Json::array({body, wheels});
     Markers(children, hw, s.clearance + s.bodyHeight * 0.6f, seatZ, {s.width + 3, height, s.length + 1},
             height / 2);
     root["children"] = children;

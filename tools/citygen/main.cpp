@@ -1,6 +1,6 @@
 // Writes the main game's world: merges the "City" object (and the player's and camera's set-up) into
-// scenes/MainGame.json, writes the city's prefabs (vehicles included) and draws the map. Deterministic for a seed; its
-// output is committed. Run from the repository root after a change to the layout:
+// scenes/MainGame.json, writes the city's prefabs (vehicles included) and draws the map. Deterministic for a
+// seed; its output is committed. Run from the repository root after a change to the layout:
 //   build/tools/citygen/citygen [--assets assets] [--map docs/city_map.png] [--seed 7]
 #include <cstdio>
 #include <cstdlib>
