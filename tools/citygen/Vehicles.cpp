@@ -30,7 +30,7 @@ Json Ref(const std::string& path) {
     return {{"ref", path}};
 }
 
-struct Spec {
+struct CarShape {
     std::string name;
     float width, length, bodyHeight, clearance;   // body box
     float cabinHeight, cabinLength, cabinOffset;  // cabin box on top (0 height: none)
@@ -95,7 +95,7 @@ Json KitVehicleFields(float halfWidth, float maxVelocity, float torque, bool has
     return k;
 }
 
-Json Car(const Spec& s) {
+Json Car(const CarShape& s) {
     const float hw = s.width / 2, hl = s.length / 2;
     const float bodyY = s.clearance + s.bodyHeight / 2;
     Json body = {{"name", "Body"}, {"children", Json::array()}};
@@ -343,7 +343,7 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                                      {0.55f, 0.15f, 0.25f}, {0.1f, 0.2f, 0.9f},
                                                      {0.05f, 0.1f, 0.7f}));
     out.push_back({"PoliceCar.json", police});
-    Spec bus{"Bus", 2.5f, 11, 2.6f, 0.45f, 0, 0, 0, 0.5f, 6.5f, 2.1f, 9000, {0.2f, 0.55f, 0.3f}, dark, 90};
+    CarShape bus{"Bus", 2.5f, 11, 2.6f, 0.45f, 0, 0, 0, 0.5f, 6.5f, 2.1f, 9000, {0.2f, 0.55f, 0.3f}, dark, 90};
     bus.bus = true;
     Json busJson = Car(bus);
     for (float z : {-3.5f, -1.5f, 0.5f, 2.5f})
@@ -353,7 +353,7 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     busJson["children"][0]["children"].push_back(
         Part("Windscreen", "Box", {0, 2, 5.51f}, {2.2f, 1.3f, 0.02f}, kGlass));
     out.push_back({"Bus.json", busJson});
-    Spec rick{"AutoRickshaw",
+    CarShape rick{"AutoRickshaw",
               1.4f,
               2.7f,
               0.6f,

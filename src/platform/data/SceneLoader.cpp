@@ -72,30 +72,30 @@ Vec3 ReadVec3(const nlohmann::json& j, ReadContext& ctx) {
     return v;
 }
 
-void ApplyObjectKeys(GameObject& go, const nlohmann::json& spec, ReadContext& ctx, const std::string& file,
+void ApplyObjectKeys(GameObject& go, const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
                      const std::string& path) {
     try {
-        if (auto it = spec.find("name"); it != spec.end()) FieldTraits<std::string>::Read(*it, go.name, ctx);
-        if (auto it = spec.find("tag"); it != spec.end()) FieldTraits<std::string>::Read(*it, go.tag, ctx);
-        if (auto it = spec.find("layer"); it != spec.end()) {
+        if (auto it = desc.find("name"); it != desc.end()) FieldTraits<std::string>::Read(*it, go.name, ctx);
+        if (auto it = desc.find("tag"); it != desc.end()) FieldTraits<std::string>::Read(*it, go.tag, ctx);
+        if (auto it = desc.find("layer"); it != desc.end()) {
             FieldTraits<int>::Read(*it, go.layer, ctx);
             if (go.layer < 0 || go.layer > 31) throw DataError("layer must be 0 to 31");
         }
-        if (auto it = spec.find("hideInHierarchy"); it != spec.end())
+        if (auto it = desc.find("hideInHierarchy"); it != desc.end())
             FieldTraits<bool>::Read(*it, go.hideInHierarchy, ctx);
-        if (auto it = spec.find("active"); it != spec.end()) {
+        if (auto it = desc.find("active"); it != desc.end()) {
             bool a = true;
             FieldTraits<bool>::Read(*it, a, ctx);
             go.SetActive(a);
         }
         Transform& t = *go.transform();
-        if (auto it = spec.find("position"); it != spec.end()) t.SetLocalPosition(ReadVec3(*it, ctx));
-        if (auto it = spec.find("rotation"); it != spec.end()) {
+        if (auto it = desc.find("position"); it != desc.end()) t.SetLocalPosition(ReadVec3(*it, ctx));
+        if (auto it = desc.find("rotation"); it != desc.end()) {
             Quat q;
             FieldTraits<Quat>::Read(*it, q, ctx);
             t.SetLocalRotation(q);
         }
-        if (auto it = spec.find("scale"); it != spec.end()) t.SetLocalScale(ReadVec3(*it, ctx));
+        if (auto it = desc.find("scale"); it != desc.end()) t.SetLocalScale(ReadVec3(*it, ctx));
     } catch (const LoadFailure&) {
         throw;
     } catch (const DataError& e) {
@@ -103,10 +103,10 @@ void ApplyObjectKeys(GameObject& go, const nlohmann::json& spec, ReadContext& ct
     }
 }
 
-void ReadComponentFields(Component& c, const nlohmann::json& spec, ReadContext& ctx, const std::string& file,
+void ReadComponentFields(Component& c, const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
                          const std::string& path) {
     const ComponentType& type = *c.type();
-    for (auto& [key, value] : spec.items()) {
+    for (auto& [key, value] : desc.items()) {
         if (key == "type") continue;
         ctx.where = path + ": " + type.name + "." + key;
         try {
@@ -130,15 +130,15 @@ void ReadComponentFields(Component& c, const nlohmann::json& spec, ReadContext& 
 void AddComponents(GameObject& go, const nlohmann::json& list, ReadContext& ctx, const std::string& file,
                    const std::string& path) {
     if (!list.is_array()) Fail(file, path, "\"components\" must be an array");
-    for (const auto& spec : list) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+    for (const auto& desc : list) {
+        if (!desc.is_object() || !desc.contains("type") || !desc["type"].is_string()) {
             Fail(file, path, "a component needs a \"type\" name");
         }
-        const std::string typeName = spec["type"].get<std::string>();
+        const std::string typeName = desc["type"].get<std::string>();
         const ComponentType* type = ComponentRegistry::Find(typeName);
         if (!type) Fail(file, path, "unknown component type '" + typeName + "'");
         Component* c = go.AddComponentOfType(*type);
-        ReadComponentFields(*c, spec, ctx, file, path);
+        ReadComponentFields(*c, desc, ctx, file, path);
     }
 }
 
@@ -176,21 +176,21 @@ void ApplyPatch(GameObject& go, const nlohmann::json& patch, ReadContext& ctx, c
 
 }  // namespace
 
-ObjectTree BuildObjectTree(const nlohmann::json& spec, ReadContext& ctx, const std::string& file,
+ObjectTree BuildObjectTree(const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
                            const std::string& parentPath) {
     static const std::set<std::string> allowed = {"name",     "tag",      "layer",     "active",
                                                   "position", "rotation", "scale",     "components",
                                                   "children", "prefab",   "overrides", "hideInHierarchy"};
-    if (!spec.is_object()) Fail(file, parentPath, "an object must be a JSON object");
+    if (!desc.is_object()) Fail(file, parentPath, "an object must be a JSON object");
     std::string name =
-        spec.contains("name") && spec["name"].is_string() ? spec["name"].get<std::string>() : "";
+        desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
     std::string path = JoinPath(parentPath, name.empty() ? "GameObject" : name);
-    for (auto& [k, v] : spec.items()) {
+    for (auto& [k, v] : desc.items()) {
         if (!allowed.count(k)) Fail(file, path, "unknown key '" + k + "'");
     }
 
     ObjectTree tree;
-    if (auto p = spec.find("prefab"); p != spec.end()) {
+    if (auto p = desc.find("prefab"); p != desc.end()) {
         if (!p->is_string()) Fail(file, path, "\"prefab\" must be a file name");
         GameObject* templ = nullptr;
         try {
@@ -202,8 +202,8 @@ ObjectTree BuildObjectTree(const nlohmann::json& spec, ReadContext& ctx, const s
         }
         tree = CloneTree(*templ);
         if (name.empty()) path = JoinPath(parentPath, tree.root->name);
-        ApplyObjectKeys(*tree.root, spec, ctx, file, path);
-        if (auto o = spec.find("overrides"); o != spec.end()) {
+        ApplyObjectKeys(*tree.root, desc, ctx, file, path);
+        if (auto o = desc.find("overrides"); o != desc.end()) {
             if (!o->is_object()) Fail(file, path, "\"overrides\" must be an object");
             for (auto& [childPath, patch] : o->items()) {
                 GameObject* target = tree.root;
@@ -215,17 +215,17 @@ ObjectTree BuildObjectTree(const nlohmann::json& spec, ReadContext& ctx, const s
                 ApplyPatch(*target, patch, ctx, file, target == tree.root ? path : path + "/" + childPath);
             }
         }
-        if (auto c = spec.find("components"); c != spec.end()) AddComponents(*tree.root, *c, ctx, file, path);
+        if (auto c = desc.find("components"); c != desc.end()) AddComponents(*tree.root, *c, ctx, file, path);
     } else {
-        if (spec.contains("overrides")) Fail(file, path, "\"overrides\" needs a \"prefab\"");
+        if (desc.contains("overrides")) Fail(file, path, "\"overrides\" needs a \"prefab\"");
         tree.Make(name.empty() ? "GameObject" : name, nullptr);
-        ApplyObjectKeys(*tree.root, spec, ctx, file, path);
-        if (auto c = spec.find("components"); c != spec.end()) AddComponents(*tree.root, *c, ctx, file, path);
+        ApplyObjectKeys(*tree.root, desc, ctx, file, path);
+        if (auto c = desc.find("components"); c != desc.end()) AddComponents(*tree.root, *c, ctx, file, path);
     }
-    if (auto ch = spec.find("children"); ch != spec.end()) {
+    if (auto ch = desc.find("children"); ch != desc.end()) {
         if (!ch->is_array()) Fail(file, path, "\"children\" must be an array");
-        for (const auto& childSpec : *ch) {
-            ObjectTree child = BuildObjectTree(childSpec, ctx, file, path);
+        for (const auto& childDesc : *ch) {
+            ObjectTree child = BuildObjectTree(childDesc, ctx, file, path);
             tree.Graft(std::move(child), tree.root);
         }
     }
@@ -268,8 +268,8 @@ BuiltScene BuildScene(const ParsedSceneFile& file) {
     FileContext ctx(f, false);
     if (auto o = j.find("objects"); o != j.end()) {
         if (!o->is_array()) Fail(f, "", "\"objects\" must be an array");
-        for (const auto& spec : *o) {
-            scene.roots.push_back(BuildObjectTree(spec, ctx, f, ""));
+        for (const auto& desc : *o) {
+            scene.roots.push_back(BuildObjectTree(desc, ctx, f, ""));
             ctx.roots.push_back(scene.roots.back().root);
         }
     }

@@ -46,10 +46,10 @@ private:
 
 void ClearAssetCache();
 
-// Reads the object spec grammar shared by scenes and prefabs: {"name", "tag", "layer", "active", "position",
+// Reads the object description grammar shared by scenes and prefabs: {"name", "tag", "layer", "active", "position",
 // "rotation", "scale", "components": [...], "children": [...]} or a prefab instance {"prefab": file, ...,
 // "overrides": {"child/path": {...}}}.
-ObjectTree BuildObjectTree(const nlohmann::json& spec, ReadContext& ctx, const std::string& file,
+ObjectTree BuildObjectTree(const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
                            const std::string& parentPath);
 
 }  // namespace platform
