@@ -2,7 +2,9 @@
 // physics shapes), and the frame rate from street level in the renderer benchmark's conditions
 // (1280 x 720 on llvmpipe with LP_NUM_THREADS=2, SDL's offscreen video driver, no vertical sync).
 #include <benchmark/benchmark.h>
+
 #include <epoxy/gl.h>
+#include "FrameBenchSupport.h"
 
 #include <cstdlib>
 #include <memory>
@@ -44,19 +46,8 @@ static void BM_MainGameLoad(benchmark::State& state) {
 BENCHMARK(BM_MainGameLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 static void BM_MainGameStreetLevelFrame(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetConsole(false);
-    Window::Options o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    auto window = Window::Open(o);
-    if (!window) {
-        state.SkipWithError("no GL window");
-        return;
-    }
+    auto window = bench::OpenFrameBenchWindow(state);
+    if (!window) return;
     {
         Engine engine;
         Screen::SetSize(1280, 720);
@@ -71,17 +62,7 @@ static void BM_MainGameStreetLevelFrame(benchmark::State& state) {
         }
         // The player stands at the start on the pavement; the camera settles behind it.
         for (int i = 0; i < 60; ++i) engine.Tick(1.0f / 60);
-        for (auto _ : state) {
-            engine.Tick(1.0f / 60);
-            window->Swap();
-            glFinish();
-        }
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["draw_calls"] = render.lastFrameStats().drawCalls;
-        state.counters["instances"] = render.lastFrameStats().instances;
-        state.counters["culled"] = render.lastFrameStats().culled;
-        state.counters["triangles"] = static_cast<double>(render.lastFrameStats().triangles);
+        bench::MeasureFrames(state, engine, render, *window);
         render.Shutdown();
     }
     Log::SetConsole(true);

@@ -2,7 +2,9 @@
 // 30 elements at 1280 x 720, drawn, finished and presented each iteration. Run on llvmpipe with
 // LP_NUM_THREADS=2 (the default here when unset) and SDL's offscreen video driver (no display needed).
 #include <benchmark/benchmark.h>
+
 #include <epoxy/gl.h>
+#include "FrameBenchSupport.h"
 
 #include <cstdlib>
 
@@ -101,19 +103,8 @@ void BuildCity(Engine& engine) {
 }  // namespace
 
 static void BM_CityFrameWithHud(benchmark::State& state) {
-    setenv("LP_NUM_THREADS", "2", 0);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetConsole(false);
-    Window::Options o;
-    o.width = 1280;
-    o.height = 720;
-    o.hidden = true;
-    o.vsync = false;
-    auto window = Window::Open(o);
-    if (!window) {
-        state.SkipWithError("no GL window");
-        return;
-    }
+    auto window = bench::OpenFrameBenchWindow(state);
+    if (!window) return;
     {
         Engine engine;
         Screen::SetSize(1280, 720);
@@ -124,16 +115,7 @@ static void BM_CityFrameWithHud(benchmark::State& state) {
         }
         BuildCity(engine);
         for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60);  // uploads and text textures
-        for (auto _ : state) {
-            engine.Tick(1.0f / 60);
-            window->Swap();
-            glFinish();
-        }
-        state.counters["fps"] =
-            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-        state.counters["draw_calls"] = render.lastFrameStats().drawCalls;
-        state.counters["instances"] = render.lastFrameStats().instances;
-        state.counters["triangles"] = static_cast<double>(render.lastFrameStats().triangles);
+        bench::MeasureFrames(state, engine, render, *window);
         render.Shutdown();
     }
     Log::SetConsole(true);
