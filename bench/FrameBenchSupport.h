@@ -4,8 +4,15 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -29,15 +36,51 @@ inline std::unique_ptr<platform::Window> OpenFrameBenchWindow(benchmark::State& 
     return window;
 }
 
-// Ticks, presents and waits for the frame each iteration; reports frames per second and the last frame's
-// draw counts.
+// CPU seconds used so far by the software rasteriser's threads (named "llvmpipe-N"); 0 elsewhere.
+inline double RasterThreadSeconds() {
+    double total = 0;
+    DIR* dir = opendir("/proc/self/task");
+    if (!dir) return 0;
+    while (dirent* e = readdir(dir)) {
+        if (e->d_name[0] == '.') continue;
+        const std::string task = std::string("/proc/self/task/") + e->d_name;
+        std::ifstream comm(task + "/comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("llvmpipe", 0) != 0) continue;
+        std::ifstream statFile(task + "/stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
+        // Fields after the parenthesised name: state is the 3rd field, utime and stime the 14th and 15th.
+        std::istringstream rest(stat.substr(stat.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int i = 3; i <= 15 && rest >> field; ++i) {
+            if (i == 14 || i == 15) ticks += std::stod(field);
+        }
+        total += ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+    }
+    closedir(dir);
+    return total;
+}
+
+// Ticks, presents and waits for the frame each iteration; reports frames per second, the rasteriser's
+// busy time and the last frame's draw counts.
 inline void MeasureFrames(benchmark::State& state, platform::Engine& engine, platform::RenderService& render,
                           platform::Window& window) {
-    for (auto _ : state) {
-        engine.Tick(1.0f / 60);
+    // As in the game's window: a frame is shown (and, the offscreen driver's swap being free, waited
+    // for) at the start of the next render step, so it is rasterised while the next one is updated.
+    render.SetPresent([&window] {
         window.Swap();
         glFinish();
-    }
+    });
+    engine.Tick(1.0f / 60);
+    const double rasterBefore = RasterThreadSeconds();
+    for (auto _ : state) engine.Tick(1.0f / 60);
+    render.PresentPending();
+    // The rasteriser threads' busy time per frame (both threads added): what the frame costs them,
+    // less disturbed than the wall clock by other work on the machine.
+    state.counters["raster_ms"] = (RasterThreadSeconds() - rasterBefore) * 1000.0 /
+                                  static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = render.lastFrameStats().drawCalls;

@@ -90,6 +90,9 @@ int RunWindowed(const CommandLine& cl) {
         SetScreenFromWindow(*window);
         RenderService& render = engine.Service<RenderService>();
         render.Init();
+        // Each frame is shown at the start of the next render step, so the software rasteriser draws it
+        // while the game updates.
+        render.SetPresent([&window] { window->Swap(); });
 
         SdlInput input(
             InputBindings::Load({AssetFullPath("settings/input.json"), Paths::dataDir() + "/input.json"}));
@@ -174,7 +177,6 @@ int RunWindowed(const CommandLine& cl) {
             engine.Tick(static_cast<float>(dt));
             if (screenshot || Input::GetKeyDown(KeyCode::F12)) SaveWindowScreenshot(render);
             if (Input::GetKeyDown(KeyCode::F1)) overlay.Toggle();
-            window->Swap();
             // Drivers without vertical sync (offscreen, some VMs) would spin; keep to a sane rate.
             const double spent =
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
@@ -182,6 +184,7 @@ int RunWindowed(const CommandLine& cl) {
             elapsed += dt;
             ++frame;
         }
+        render.PresentPending();
         Log::Info("window run ended after {} frames, {:.2f} s of game time", frame, Time::time());
         engine.Quit();
         Trace::Close();

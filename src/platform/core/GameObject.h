@@ -36,6 +36,8 @@ public:
     bool CompareTag(const std::string& t) const { return tag == t; }
     // Scene object of a loaded scene (not a template, not destroyed).
     bool inWorld() const { return inWorld_; }
+    // Rank among the engine's objects: older objects rank lower (the order FindObjectsOfType walks).
+    std::size_t creationRank() const { return slot_; }
 
     template <class T>
     T* AddComponent();

@@ -16,20 +16,26 @@ void Camera::Fields(FieldList<Camera>& f) {
 }
 CD_COMPONENT(Camera);
 
+namespace {
+// Of two candidates the older object wins, as a search over every object in creation order would find.
+bool Older(const Camera* a, const Camera* b) {
+    return a->gameObject()->creationRank() < b->gameObject()->creationRank();
+}
+}  // namespace
+
 Camera* Camera::main() {
-    if (!Engine::Exists()) return nullptr;
-    for (Camera* c : Engine::Get().FindObjectsOfType<Camera>()) {
-        if (c->enabled() && c->CompareTag("MainCamera")) return c;
+    Camera* found = nullptr;
+    for (Camera* c : RunningSet<Camera>::All()) {
+        if (c->CompareTag("MainCamera") && (!found || Older(c, found))) found = c;
     }
-    return nullptr;
+    return found;
 }
 
 Camera* Camera::Current() {
     if (Camera* m = main()) return m;
-    if (!Engine::Exists()) return nullptr;
     Camera* best = nullptr;
-    for (Camera* c : Engine::Get().FindObjectsOfType<Camera>()) {
-        if (c->enabled() && (!best || c->depth < best->depth)) best = c;
+    for (Camera* c : RunningSet<Camera>::All()) {
+        if (!best || c->depth < best->depth || (c->depth == best->depth && Older(c, best))) best = c;
     }
     return best;
 }

@@ -2,6 +2,7 @@
 // A perspective view. The main camera is the enabled one on an object tagged "MainCamera"; the
 // renderer falls back to any enabled camera so that a scene without the tag still shows.
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -28,6 +29,13 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world, int width, int height) const;
 
     static void Fields(FieldList<Camera>& f);
+
+    ~Camera() override { RunningSet<Camera>::Remove(listed_); }
+    void OnEnable() override { RunningSet<Camera>::Add(this, listed_); }
+    void OnDisable() override { RunningSet<Camera>::Remove(listed_); }
+
+private:
+    RunningSet<Camera>::Slot listed_;
 };
 
 }  // namespace platform

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <string>
 #include <tuple>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -22,6 +24,10 @@ namespace platform {
 
 namespace {
 
+// Lighting is worked out per vertex: every primitive but the round ones has flat faces, where that is
+// exact, and the software rasteriser's cost is mostly per pixel, so the fragment stage only applies
+// fog (and the texture, for textured batches). Fog follows the depth along the view direction, which
+// is linear across a triangle and so exact when interpolated, even on a ground of two triangles.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -33,49 +39,54 @@ layout(location = 6) in vec4 iModel3;
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
-uniform mat4 uView;
-out vec3 vNormal;
-out vec2 vUv;
+uniform vec4 uFogPlane;  // world position to fog amount before clamping
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
 out vec4 vColor;
+out float vFog;
+#ifdef TEXTURED
+out vec2 vUv;
 out vec3 vEmission;
-out float vDistance;
+#endif
 void main() {
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // The inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
     mat3 m = mat3(model);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
-    vNormal = m * (aNormal / max(scale2, vec3(1e-8)));
-    vUv = aUv;
-    vColor = iColor;
+    vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+    vec3 light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
+#ifdef TEXTURED
+    vColor = vec4(iColor.rgb * light, iColor.a);
     vEmission = iEmission.rgb;
-    vDistance = length((uView * world).xyz);
+    vUv = aUv;
+#else
+    vColor = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
+#endif
+    vFog = dot(uFogPlane.xyz, world.xyz) + uFogPlane.w;
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
+in float vFog;
+#ifdef TEXTURED
+in vec2 vUv;
 in vec3 vEmission;
-in float vDistance;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
 uniform sampler2D uTexture;
-uniform bool uTextured;
+#endif
+uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-    vec3 n = normalize(vNormal);
-    // Sampling costs the software rasteriser dearly, so untextured batches skip it.
-    vec4 base = uTextured ? vColor * texture(uTexture, vUv) : vColor;
-    float diffuse = max(dot(n, uToLight), 0.0);
-    vec3 c = base.rgb * (uAmbient + uLightColor * diffuse) + vEmission;
-    float fog = uFog.z * clamp((vDistance - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor, fog), base.a);
+#ifdef TEXTURED
+    vec4 t = texture(uTexture, vUv);
+    vec4 c = vec4(vColor.rgb * t.rgb + vEmission, vColor.a * t.a);
+#else
+    vec4 c = vColor;
+#endif
+    fragColor = vec4(mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), c.a);
 }
 )";
 
@@ -161,7 +172,9 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::Init() {
     if (ready_) return true;
+    const std::string textured = "#define TEXTURED\n";
     if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
+        !litTextured_.Build("lit textured", (textured + kLitVertex).c_str(), (textured + kLitFragment).c_str()) ||
         !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
         !color_.Build("color", kColorVertex, kColorFragment)) {
         return false;
@@ -283,6 +296,7 @@ GLuint GLRenderer::TextureId(const Texture& texture) {
 
 void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     ++frame_;
+    lastFlush_ = 0;
     if (!ready_) return;
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -321,12 +335,11 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     particleData_.clear();
     lineVertices_.clear();
     skidVertices_.clear();
-    std::vector<ParticleSystem*> particleSystems;
-    std::vector<LineRenderer*> lines;
-    std::vector<SkidMarks*> skids;
-    for (Component* c : Engine::Get().FindObjectsOfType<Component>()) {
-        if (!c->enabled()) continue;
-        if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+    // Still renderers are drawn from merged patches; the rest go through the instanced batches.
+    moving_.clear();
+    statics_.Update(RunningSet<MeshRenderer>::All(), moving_);
+    for (MeshRenderer* r : moving_) {
+        {
             const Mesh* mesh = r->sharedMeshPtr();
             if (!mesh || mesh->indices.empty()) continue;
             const Texture* tex = r->material.texture.get();
@@ -337,24 +350,21 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
                 continue;
             }
             if (!r->mesh) {
-                // Beyond ~40 sizes away a round primitive covers too few pixels to show its facets.
+                // Far away a round primitive covers too few pixels to show its facets.
                 const float size = std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
                                                       glm::dot(Vec3(model[1]), Vec3(model[1]))));
-                if (glm::distance(Vec3(model[3]), eyePosition) > 40.0f * size) {
+                if (glm::distance(Vec3(model[3]), eyePosition) > Mesh::kFullDetailSizes * size) {
                     mesh = Mesh::PrimitiveLowDetail(r->primitive).get();
                 }
             }
             Batch& b = batches_[{mesh, tex, transparent}];
             b.mesh = mesh, b.texture = tex, b.transparent = transparent;
             b.instances.push_back({model, ToVec4(r->material.color), ToVec4(r->material.emission)});
-        } else if (auto* p = dynamic_cast<ParticleSystem*>(c)) {
-            particleSystems.push_back(p);
-        } else if (auto* l = dynamic_cast<LineRenderer*>(c)) {
-            lines.push_back(l);
-        } else if (auto* s = dynamic_cast<SkidMarks*>(c)) {
-            skids.push_back(s);
         }
     }
+    const std::vector<ParticleSystem*>& particleSystems = RunningSet<ParticleSystem>::All();
+    const std::vector<LineRenderer*>& lines = RunningSet<LineRenderer>::All();
+    const std::vector<SkidMarks*>& skids = RunningSet<SkidMarks>::All();
 
     const RenderSettings& settings = RenderSettings::Active();
     const Light* sun = Light::Sun();
@@ -368,19 +378,26 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glCullFace(GL_BACK);
     glDisable(GL_BLEND);
 
-    lit_.Use();
-    glUniformMatrix4fv(lit_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
-    glUniformMatrix4fv(lit_.Uniform("uView"), 1, GL_FALSE, &view[0][0]);
     const Vec3 toLight = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1, 0.2f));
     const Vec3 lightColor = sun ? Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity : Vec3(0);
-    glUniform3fv(lit_.Uniform("uToLight"), 1, &toLight[0]);
-    glUniform3fv(lit_.Uniform("uLightColor"), 1, &lightColor[0]);
-    glUniform3f(lit_.Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g,
-                settings.ambientLight.b);
-    glUniform3f(lit_.Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-    glUniform3f(lit_.Uniform("uFog"), settings.fogStartDistance, settings.fogEndDistance,
-                settings.fog ? 1.0f : 0.0f);
-    glUniform1i(lit_.Uniform("uTexture"), 0);
+    // Fog amount = (depth along the view - start) / (end - start), as a plane in world space.
+    Vec4 fogPlane(0);
+    if (settings.fog) {
+        const Vec3 forward = camera->transform()->forward();
+        const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
+        fogPlane = Vec4(forward / span, -(glm::dot(forward, eyePosition) + settings.fogStartDistance) / span);
+    }
+    for (ShaderProgram* p : {&lit_, &litTextured_}) {
+        p->Use();
+        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
+        glUniform3fv(p->Uniform("uToLight"), 1, &toLight[0]);
+        glUniform3fv(p->Uniform("uLightColor"), 1, &lightColor[0]);
+        glUniform3f(p->Uniform("uAmbient"), settings.ambientLight.r, settings.ambientLight.g,
+                    settings.ambientLight.b);
+        glUniform3f(p->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
+    }
+    glUniform1i(litTextured_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
 
     std::vector<Batch*> live;
@@ -395,7 +412,11 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
             });
         }
     }
+    // Moving things first (they are mostly near the camera), then still patches near to far, then the
+    // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
     DrawBatches(live, false);
+    DrawPatches(planes, eyePosition, false);
+    DrawPatches(planes, eyePosition, true);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -475,18 +496,103 @@ void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(all.size() * sizeof(Instance)), all.data(),
                  GL_STREAM_DRAW);
+    const ShaderProgram* current = nullptr;
     for (const Span& s : spans) {
         GpuMesh& g = MeshFor(*s.batch->mesh);
         glBindVertexArray(g.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
         SetInstanceAttributes(s.first * sizeof(Instance));
-        glBindTexture(GL_TEXTURE_2D, s.batch->texture ? TextureId(*s.batch->texture) : whiteTexture_);
-        glUniform1i(lit_.Uniform("uTextured"), s.batch->texture ? 1 : 0);
+        // Sampling costs the software rasteriser dearly, so untextured batches have a program without it.
+        const ShaderProgram& program = s.batch->texture ? litTextured_ : lit_;
+        if (&program != current) {
+            program.Use();
+            current = &program;
+        }
+        if (s.batch->texture) glBindTexture(GL_TEXTURE_2D, TextureId(*s.batch->texture));
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(s.count));
         ++stats_.drawCalls;
         stats_.instances += static_cast<int>(s.count);
         stats_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(s.count);
+    }
+}
+
+void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool large) {
+    struct Visible {
+        const StaticBatches::Patch* patch;
+        float distance;
+    };
+    std::vector<Visible> visible;
+    for (const auto& owned : statics_.patches()) {
+        const StaticBatches::Patch& p = *owned;
+        if (p.large != large || p.triangles == 0) continue;
+        bool inside = true;
+        for (const Vec4& pl : planes) {
+            // The box corner furthest along the plane's inward normal.
+            const Vec3 far(pl.x > 0 ? p.hi.x : p.lo.x, pl.y > 0 ? p.hi.y : p.lo.y, pl.z > 0 ? p.hi.z : p.lo.z);
+            if (glm::dot(Vec3(pl), far) + pl.w < 0) {
+                inside = false;
+                break;
+            }
+        }
+        if (!inside) {
+            stats_.culled += static_cast<int>(p.members.size());
+            continue;
+        }
+        const Vec3 gap = glm::max(glm::max(p.lo - eye, eye - p.hi), Vec3(0));
+        visible.push_back({&p, glm::length(gap)});
+    }
+    if (visible.empty()) return;
+    std::sort(visible.begin(), visible.end(), [large](const Visible& a, const Visible& b) {
+        // Large patches go highest first, so a ground under roads and pavements comes last.
+        return large ? a.patch->hi.y > b.patch->hi.y : a.distance < b.distance;
+    });
+    // Merged vertices are already in world space: the model matrix attributes read the identity.
+    glVertexAttrib4f(3, 1, 0, 0, 0);
+    glVertexAttrib4f(4, 0, 1, 0, 0);
+    glVertexAttrib4f(5, 0, 0, 1, 0);
+    glVertexAttrib4f(6, 0, 0, 0, 1);
+    const ShaderProgram* current = nullptr;
+    for (const Visible& v : visible) {
+        const StaticBatches::Patch& p = *v.patch;
+        const ShaderProgram& program = p.texture ? litTextured_ : lit_;
+        if (&program != current) {
+            program.Use();
+            current = &program;
+        }
+        if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
+        const bool full = v.distance <= p.fullDetailDistance || !p.hasLow;
+        const StaticBatches::Range* ranges = full ? p.full : p.low;
+        glBindVertexArray(p.vao);
+        // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
+        GLsizei first = 0, count = 0;
+        auto flush = [&] {
+            if (count == 0) return;
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+            ++stats_.drawCalls;
+            stats_.triangles += count / 3;
+            count = 0;
+        };
+        for (int f = 0; f < StaticBatches::kFacings; ++f) {
+            const auto facing = static_cast<StaticBatches::Facing>(f);
+            const StaticBatches::Range& r = ranges[f];
+            const bool back = facing != StaticBatches::kOther &&
+                              glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[f];
+            if (r.count == 0 || back) {
+                flush();
+                continue;
+            }
+            if (count == 0) first = r.first;
+            count += r.count;
+        }
+        flush();
+        stats_.instances += static_cast<int>(p.members.size());
+        // The rasteriser starts on what has been sent while the rest of the frame is being prepared.
+        if (stats_.triangles - lastFlush_ >= kFlushTriangles) {
+            glFlush();
+            lastFlush_ = stats_.triangles;
+        }
     }
 }
 

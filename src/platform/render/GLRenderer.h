@@ -13,11 +13,13 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/render/StaticBatches.h"
 
 namespace platform {
 
 class Camera;
 class Mesh;
+class MeshRenderer;
 class Texture;
 
 class GLRenderer {
@@ -84,11 +86,12 @@ private:
     GpuMesh& MeshFor(const Mesh& mesh);
     const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(std::vector<Batch*>& batches, bool transparent);
+    void DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool large);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();
 
-    ShaderProgram lit_, particle_, color_;
+    ShaderProgram lit_, litTextured_, particle_, color_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
@@ -97,10 +100,16 @@ private:
     GLuint colorVao_ = 0, colorVbo_ = 0;
     GLuint whiteTexture_ = 0;
     std::map<std::tuple<const Mesh*, const Texture*, bool>, Batch> batches_;
+    StaticBatches statics_;
+    std::vector<MeshRenderer*> moving_;
     std::vector<Vec4> particleData_;
     std::vector<ColorVertex> lineVertices_, skidVertices_;
     Stats stats_;
     std::int64_t frame_ = 0;
+    // Triangles sent per hand-over to the rasteriser threads: often enough that they work while the
+    // frame is still being sent, seldom enough that the hand-overs stay cheap.
+    static constexpr long kFlushTriangles = 12000;
+    long lastFlush_ = 0;
     bool ready_ = false;
 };
 

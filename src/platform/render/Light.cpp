@@ -12,11 +12,11 @@ void Light::Fields(FieldList<Light>& f) {
 CD_COMPONENT(Light);
 
 Light* Light::Sun() {
-    if (!Engine::Exists()) return nullptr;
-    for (Light* l : Engine::Get().FindObjectsOfType<Light>()) {
-        if (l->enabled()) return l;
+    Light* found = nullptr;
+    for (Light* l : RunningSet<Light>::All()) {
+        if (!found || l->gameObject()->creationRank() < found->gameObject()->creationRank()) found = l;
     }
-    return nullptr;
+    return found;
 }
 
 Vec3 Light::direction() const {

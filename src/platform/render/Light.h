@@ -1,6 +1,7 @@
 #pragma once
 // The sun: a directional light shining along its object's forward axis.
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -18,6 +19,13 @@ public:
     Vec3 direction() const;  // the way the light travels
 
     static void Fields(FieldList<Light>& f);
+
+    ~Light() override { RunningSet<Light>::Remove(listed_); }
+    void OnEnable() override { RunningSet<Light>::Add(this, listed_); }
+    void OnDisable() override { RunningSet<Light>::Remove(listed_); }
+
+private:
+    RunningSet<Light>::Slot listed_;
 };
 
 }  // namespace platform

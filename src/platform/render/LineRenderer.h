@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -29,6 +30,13 @@ public:
     std::vector<Vec3> WorldPoints() const;
 
     static void Fields(FieldList<LineRenderer>& f);
+
+    ~LineRenderer() override { RunningSet<LineRenderer>::Remove(listed_); }
+    void OnEnable() override { RunningSet<LineRenderer>::Add(this, listed_); }
+    void OnDisable() override { RunningSet<LineRenderer>::Remove(listed_); }
+
+private:
+    RunningSet<LineRenderer>::Slot listed_;
 };
 
 }  // namespace platform

@@ -65,7 +65,13 @@ void AddLathe(Mesh& m, const std::vector<Ring>& rings, int segments) {
     for (std::uint32_t r = 0; r + 1 < rings.size(); ++r) {
         for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
             const std::uint32_t a = base + r * stride + s, b = a + 1, c = a + stride, d = c + 1;
-            for (std::uint32_t i : {a, b, d, a, d, c}) m.indices.push_back(i);
+            // At a pole (a ring of radius 0) one triangle of the quad has no area: leave it out.
+            if (rings[r].radius > 1e-6f) {
+                for (std::uint32_t i : {a, b, d}) m.indices.push_back(i);
+            }
+            if (rings[r + 1].radius > 1e-6f) {
+                for (std::uint32_t i : {a, d, c}) m.indices.push_back(i);
+            }
         }
     }
 }
@@ -103,8 +109,9 @@ std::vector<Ring> Hemisphere(float centreY, float radius, int steps, bool top) {
 
 std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
     auto m = std::make_shared<Mesh>();
-    // Round shapes far away get far fewer facets.
-    const int segments = low ? 10 : 24;
+    // Round shapes far away get far fewer facets. Every triangle has a fixed cost in the software
+    // rasteriser whatever its size, so even the full shapes are kept lean; smooth normals hide facets.
+    const int segments = low ? 6 : 16;
     switch (type) {
         case PrimitiveType::Box:
             m->name = "Box";
@@ -113,12 +120,12 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
         case PrimitiveType::Sphere: {
             m->name = "Sphere";
             std::vector<Ring> rings;
-            const int steps = low ? 6 : 10;
+            const int steps = low ? 4 : 8;
             for (int i = 0; i <= steps; ++i) {
                 const float phi = -kPi / 2 + kPi * static_cast<float>(i) / steps;
                 rings.push_back({std::cos(phi) * 0.5f, std::sin(phi) * 0.5f, {std::cos(phi), std::sin(phi)}});
             }
-            AddLathe(*m, rings, low ? 10 : 18);
+            AddLathe(*m, rings, low ? 7 : 14);
             break;
         }
         case PrimitiveType::Cylinder:
@@ -130,8 +137,8 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
             break;
         case PrimitiveType::Capsule: {
             m->name = "Capsule";
-            auto rings = Hemisphere(-0.5f, 0.5f, low ? 3 : 6, false);
-            auto top = Hemisphere(0.5f, 0.5f, low ? 3 : 6, true);
+            auto rings = Hemisphere(-0.5f, 0.5f, low ? 2 : 4, false);
+            auto top = Hemisphere(0.5f, 0.5f, low ? 2 : 4, true);
             rings.insert(rings.end(), top.begin(), top.end());
             AddLathe(*m, rings, segments);
             break;

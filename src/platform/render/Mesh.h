@@ -27,6 +27,10 @@ public:
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
     // The same shape with fewer facets, for round primitives seen from afar.
     static std::shared_ptr<const Mesh> PrimitiveLowDetail(PrimitiveType type);
+    // Round primitives further away than this many times their size are drawn with the low-detail
+    // mesh: it is then under ~50 pixels across in a 60 degree view at 720 lines, where its facets barely
+    // show, and the software rasteriser pays for every triangle.
+    static constexpr float kFullDetailSizes = 15;
     // Wavefront OBJ (v, vt, vn, f; polygons are fanned into triangles). Throws DataError.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& fullPath);
     static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& source);

@@ -1,9 +1,11 @@
 #pragma once
 // Draws a mesh (a built-in primitive, or a loaded one when `mesh` is set) with a material at its
 // object's transform. Renderers sharing a mesh and texture are drawn together in one instanced call.
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/data/Fields.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -27,8 +29,26 @@ public:
 
     const Mesh& sharedMesh() const;
     const Mesh* sharedMeshPtr() const { return mesh ? mesh.get() : Mesh::Primitive(primitive).get(); }
+    // Never shared by two renderers in one run (copies take a new one); the renderer keys its
+    // per-object state by it.
+    std::uint64_t drawId() const { return drawId_.value; }
 
     static void Fields(FieldList<MeshRenderer>& f);
+
+    ~MeshRenderer() override { RunningSet<MeshRenderer>::Remove(listed_); }
+    void OnEnable() override { RunningSet<MeshRenderer>::Add(this, listed_); }
+    void OnDisable() override { RunningSet<MeshRenderer>::Remove(listed_); }
+
+private:
+    struct DrawId {
+        DrawId() : value(++s_last) {}
+        DrawId(const DrawId&) : value(++s_last) {}
+        DrawId& operator=(const DrawId&) { return *this; }
+        std::uint64_t value;
+        static inline std::uint64_t s_last = 0;
+    };
+    RunningSet<MeshRenderer>::Slot listed_;
+    DrawId drawId_;
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -58,10 +59,13 @@ public:
 
     void Awake() override;
     void Update() override;
+    void OnEnable() override { RunningSet<ParticleSystem>::Add(this, listed_); }
     void OnDisable() override;
+    ~ParticleSystem() override { RunningSet<ParticleSystem>::Remove(listed_); }
     static void Fields(FieldList<ParticleSystem>& f);
 
 private:
+    RunningSet<ParticleSystem>::Slot listed_;
     float Random01();
     std::vector<Particle> particles_;
     bool playing_ = false;

@@ -15,8 +15,16 @@ bool RenderService::Init() {
     return ready_;
 }
 
+void RenderService::PresentPending() {
+    if (!present_ || !framePending_) return;
+    framePending_ = false;
+    present_();
+}
+
 void RenderService::Shutdown() {
     ready_ = false;
+    present_ = nullptr;
+    framePending_ = false;
     renderer_ = std::make_unique<GLRenderer>();
     ui_ = std::make_unique<UiRenderer>();
 }
@@ -36,6 +44,7 @@ void RenderService::RemoveOverlay(int id) {
 
 void RenderService::OnRender() {
     if (!ready_) return;
+    PresentPending();
     renderer_->ResetStats();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->RenderScene(Camera::Current(), Screen::width(), Screen::height());
@@ -48,6 +57,9 @@ void RenderService::OnRender() {
         overlay(Screen::width(), Screen::height());
     }
     lastStats_ = renderer_->stats();
+    // Hands the rest of the frame to the rasteriser now instead of at the swap.
+    glFlush();
+    framePending_ = true;
 }
 
 Picture RenderService::Capture(const Camera* camera, int width, int height, bool alpha) {

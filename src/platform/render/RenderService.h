@@ -26,6 +26,13 @@ public:
     void OnRender() override;
     int Order() const override { return 100; }
 
+    // Shows the previous frame (the window's buffer swap). When set, it is called at the start of each
+    // render step rather than after it, so the rasteriser finishes a frame while the next one is being
+    // updated: frames come out one step later, and the frame rate is that of the slower of the two.
+    void SetPresent(std::function<void()> present) { present_ = std::move(present); }
+    // Shows the frame still waiting for the next render step, if any (before quitting, say).
+    void PresentPending();
+
     // Drawn after the scene each frame, in order, with the target's size in pixels.
     using Overlay = std::function<void(int width, int height)>;
     int AddOverlay(Overlay overlay);
@@ -51,6 +58,8 @@ private:
     std::vector<std::pair<int, Overlay>> overlays_;
     int nextOverlay_ = 1;
     GLRenderer::Stats lastStats_;
+    std::function<void()> present_;
+    bool framePending_ = false;  // rendered and not yet shown
     bool ready_ = false;
 };
 

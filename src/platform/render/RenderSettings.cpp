@@ -16,12 +16,11 @@ CD_COMPONENT(RenderSettings);
 
 const RenderSettings& RenderSettings::Active() {
     static const RenderSettings defaults;
-    if (Engine::Exists()) {
-        for (RenderSettings* s : Engine::Get().FindObjectsOfType<RenderSettings>()) {
-            if (s->enabled()) return *s;
-        }
+    const RenderSettings* found = nullptr;
+    for (const RenderSettings* s : RunningSet<RenderSettings>::All()) {
+        if (!found || s->gameObject()->creationRank() < found->gameObject()->creationRank()) found = s;
     }
-    return defaults;
+    return found ? *found : defaults;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // A scene's ambient light and distance fog. Without one in the loaded scenes the defaults apply.
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -20,6 +21,13 @@ public:
     static const RenderSettings& Active();
 
     static void Fields(FieldList<RenderSettings>& f);
+
+    ~RenderSettings() override { RunningSet<RenderSettings>::Remove(listed_); }
+    void OnEnable() override { RunningSet<RenderSettings>::Add(this, listed_); }
+    void OnDisable() override { RunningSet<RenderSettings>::Remove(listed_); }
+
+private:
+    RunningSet<RenderSettings>::Slot listed_;
 };
 
 }  // namespace platform

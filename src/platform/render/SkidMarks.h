@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
 namespace platform {
@@ -40,7 +41,12 @@ public:
 
     static void Fields(FieldList<SkidMarks>& f);
 
+    ~SkidMarks() override { RunningSet<SkidMarks>::Remove(listed_); }
+    void OnEnable() override { RunningSet<SkidMarks>::Add(this, listed_); }
+    void OnDisable() override { RunningSet<SkidMarks>::Remove(listed_); }
+
 private:
+    RunningSet<SkidMarks>::Slot listed_;
     std::vector<Section> sections_;
     int next_ = 0;
     std::uint64_t serial_ = 0;

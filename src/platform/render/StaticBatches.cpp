@@ -1,0 +1,324 @@
+#include "platform/render/StaticBatches.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/RunningSet.h"
+#include "platform/core/Transform.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace platform {
+
+namespace {
+
+struct MergedVertex {
+    Vec3 position;
+    Vec3 normal;
+    Vec2 uv;
+    Vec4 color;
+    Vec3 emission;
+};
+
+std::uint64_t Mix(std::uint64_t h, std::uint64_t v) {
+    // One multiply-xorshift round per word (a digest to notice changes, not a cryptographic hash).
+    h = (h ^ v) * 0x9e3779b97f4a7c15ull;
+    return h ^ (h >> 29);
+}
+
+std::uint64_t Bits(float f) {
+    std::uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+}
+
+// Everything about a renderer's look that merging bakes in.
+std::uint64_t LookOf(const MeshRenderer& r) {
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    const Mesh* mesh = r.sharedMeshPtr();
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(mesh));
+    h = Mix(h, mesh ? mesh->revision() : 0);
+    h = Mix(h, reinterpret_cast<std::uintptr_t>(r.material.texture.get()));
+    const Color& c = r.material.color;
+    const Color& e = r.material.emission;
+    h = Mix(h, Bits(c.r) | Bits(c.g) << 32);
+    h = Mix(h, Bits(c.b) | Bits(c.a) << 32);
+    h = Mix(h, Bits(e.r) | Bits(e.g) << 32);
+    return Mix(h, Bits(e.b));
+}
+
+bool IsRound(const MeshRenderer& r) {
+    return !r.mesh && (r.primitive == PrimitiveType::Sphere || r.primitive == PrimitiveType::Cylinder ||
+                       r.primitive == PrimitiveType::Capsule);
+}
+
+// The rule of the instanced path: a round primitive shows its full facets within a few sizes.
+float FullDetailDistance(const glm::mat4& model) {
+    return Mesh::kFullDetailSizes * std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                      glm::dot(Vec3(model[1]), Vec3(model[1]))));
+}
+
+}  // namespace
+
+Vec3 StaticBatches::Axis(Facing f) {
+    switch (f) {
+        case kDown: return {0, -1, 0};
+        case kEast: return {1, 0, 0};
+        case kWest: return {-1, 0, 0};
+        case kNorth: return {0, 0, 1};
+        case kSouth: return {0, 0, -1};
+        case kUp: return {0, 1, 0};
+        default: return {0, 0, 0};
+    }
+}
+
+std::size_t StaticBatches::PatchKeyHash::operator()(const PatchKey& k) const {
+    std::uint64_t h = Mix(0xcbf29ce484222325ull, static_cast<std::uint32_t>(k.x));
+    h = Mix(h, static_cast<std::uint32_t>(k.z));
+    return static_cast<std::size_t>(Mix(h, reinterpret_cast<std::uintptr_t>(k.texture)));
+}
+
+StaticBatches::~StaticBatches() {
+    Clear();
+}
+
+void StaticBatches::Clear() {
+    for (auto& p : patches_) Release(*p);
+    patches_.clear();
+    byKey_.clear();
+    entries_.clear();
+    merged_ = 0;
+    setChanges_ = static_cast<std::size_t>(-1);
+}
+
+void StaticBatches::Release(Patch& p) {
+    // Without a current context the GL objects went with it.
+    if (SDL_GL_GetCurrentContext()) {
+        if (p.vao) glDeleteVertexArrays(1, &p.vao);
+        if (p.vbo) glDeleteBuffers(1, &p.vbo);
+        if (p.ibo) glDeleteBuffers(1, &p.ibo);
+    }
+    p.vao = p.vbo = p.ibo = 0;
+}
+
+void StaticBatches::Update(const std::vector<MeshRenderer*>& running, std::vector<MeshRenderer*>& moving) {
+    ++pass_;
+    for (MeshRenderer* r : running) {
+        const std::uint64_t id = r->drawId();
+        auto [it, fresh] = entries_.try_emplace(id);
+        Entry& e = it->second;
+        if (fresh) e.transform = r->transform();
+        e.renderer = r;
+        e.seen = pass_;
+        const std::uint64_t stamp = e.transform->lastChangeInHierarchy();
+        const std::uint64_t look = LookOf(*r);
+        if (fresh || stamp != e.stamp || look != e.look) {
+            e.stamp = stamp;
+            e.look = look;
+            e.quietFrames = 0;
+            if (e.patch) Leave(id, e);
+        } else if (e.quietFrames < kSettleFrames) {
+            ++e.quietFrames;
+        }
+        if (e.patch) continue;
+        const Mesh* mesh = r->sharedMeshPtr();
+        const bool mergeable = mesh && !mesh->indices.empty() && r->material.color.a >= 0.999f;
+        if (mergeable && e.quietFrames >= kSettleFrames) {
+            Join(id, e);
+        } else {
+            moving.push_back(r);
+        }
+    }
+    // Renderers that stopped running (disabled, deactivated, destroyed) are no longer listed.
+    if (RunningSet<MeshRenderer>::Changes() != setChanges_ || entries_.size() != running.size()) {
+        setChanges_ = RunningSet<MeshRenderer>::Changes();
+        for (auto it = entries_.begin(); it != entries_.end();) {
+            if (it->second.seen != pass_) {
+                if (it->second.patch) Leave(it->first, it->second);
+                it = entries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < patches_.size();) {
+        Patch& p = *patches_[i];
+        if (p.dirty) Rebuild(p);
+        if (p.members.empty()) {
+            Release(p);
+            std::erase_if(byKey_, [&](const auto& kv) { return kv.second == &p; });
+            patches_.erase(patches_.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            ++i;
+        }
+    }
+}
+
+void StaticBatches::Join(std::uint64_t id, Entry& e) {
+    const MeshRenderer& r = *e.renderer;
+    const Mesh& mesh = *r.sharedMeshPtr();
+    const glm::mat4 model = r.transform()->localToWorldMatrix();
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (const Mesh::Vertex& v : mesh.vertices) {
+        const Vec3 w = Vec3(model * Vec4(v.position, 1));
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+    const Vec3 centre = (lo + hi) * 0.5f;
+    const bool large = std::max(hi.x - lo.x, hi.z - lo.z) > kPatchSize;
+    PatchKey key{large ? INT32_MIN : static_cast<int>(std::floor(centre.x / kPatchSize)),
+                 large ? INT32_MIN : static_cast<int>(std::floor(centre.z / kPatchSize)),
+                 r.material.texture.get()};
+    Patch*& p = byKey_[key];
+    if (!p) {
+        patches_.push_back(std::make_unique<Patch>());
+        p = patches_.back().get();
+        p->texture = key.texture;
+        p->large = large;
+    }
+    p->members.push_back(id);
+    p->dirty = true;
+    e.patch = p;
+    ++merged_;
+}
+
+void StaticBatches::Leave(std::uint64_t id, Entry& e) {
+    Patch& p = *e.patch;
+    auto it = std::find(p.members.begin(), p.members.end(), id);
+    if (it != p.members.end()) {
+        *it = p.members.back();
+        p.members.pop_back();
+    }
+    p.dirty = true;
+    e.patch = nullptr;
+    --merged_;
+}
+
+void StaticBatches::Rebuild(Patch& p) {
+    p.dirty = false;
+    if (p.members.empty()) return;
+    std::vector<MergedVertex> vertices;
+    std::vector<std::uint32_t> full[kFacings], low[kFacings];
+    float backBelow[kFacings];
+    std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
+    Vec3 lo(1e30f), hi(-1e30f);
+    float fullDetail = 0;
+    auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, bool toFull,
+                      bool toLow) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        const glm::mat3 m(model);
+        // Normals go through the inverse transpose; for rotation and scale that is m * (n / scale^2).
+        const Vec3 scale2(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
+        const Vec4 color(r.material.color.r, r.material.color.g, r.material.color.b, r.material.color.a);
+        const Vec3 emission(r.material.emission.r, r.material.emission.g, r.material.emission.b);
+        for (const Mesh::Vertex& v : mesh.vertices) {
+            const Vec3 w = Vec3(model * Vec4(v.position, 1));
+            Vec3 n = m * (v.normal / glm::max(scale2, Vec3(1e-8f)));
+            const float len = glm::length(n);
+            n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+            vertices.push_back({w, n, v.uv, color, emission});
+            lo = glm::min(lo, w);
+            hi = glm::max(hi, w);
+        }
+        // A mirroring scale turns the winding inside out; put it back so back faces stay culled.
+        const bool mirrored = glm::determinant(m) < 0;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const std::uint32_t i0 = base + mesh.indices[i];
+            const std::uint32_t i1 = base + mesh.indices[i + (mirrored ? 2 : 1)];
+            const std::uint32_t i2 = base + mesh.indices[i + (mirrored ? 1 : 2)];
+            if (i0 >= vertices.size() || i1 >= vertices.size() || i2 >= vertices.size()) continue;
+            const Vec3& a = vertices[i0].position;
+            const Vec3 n = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
+            const float len = glm::length(n);
+            int f = kOther;
+            if (len > 1e-12f) {
+                for (int k = 0; k < kOther; ++k) {
+                    if (glm::dot(n / len, Axis(static_cast<Facing>(k))) > 0.99999f) {
+                        f = k;
+                        break;
+                    }
+                }
+            }
+            if (f != kOther) {
+                // Any corner lies on the face's plane, which bounds where the eye sees its back.
+                backBelow[f] = std::min(backBelow[f], glm::dot(Axis(static_cast<Facing>(f)), a));
+            }
+            if (toFull) full[f].insert(full[f].end(), {i0, i1, i2});
+            if (toLow) low[f].insert(low[f].end(), {i0, i1, i2});
+        }
+    };
+    // Tallest first: buildings then hide the street furniture and the flat layers behind and under them
+    // (pavements over roads over the ground) before those are shaded.
+    std::vector<std::pair<float, std::uint64_t>> order;
+    order.reserve(p.members.size());
+    for (std::uint64_t id : p.members) {
+        const MeshRenderer& r = *entries_.at(id).renderer;
+        const glm::mat4 model = r.transform()->localToWorldMatrix();
+        float top = -1e30f;
+        for (const Mesh::Vertex& v : r.sharedMeshPtr()->vertices) top = std::max(top, (model * Vec4(v.position, 1)).y);
+        order.emplace_back(top, id);
+    }
+    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first > b.first : a.second < b.second;
+    });
+    for (const auto& [top, id] : order) {
+        const MeshRenderer& r = *entries_.at(id).renderer;
+        const glm::mat4 model = r.transform()->localToWorldMatrix();
+        if (IsRound(r)) {
+            append(*Mesh::Primitive(r.primitive), r, model, true, false);
+            append(*Mesh::PrimitiveLowDetail(r.primitive), r, model, false, true);
+            fullDetail = std::max(fullDetail, FullDetailDistance(model));
+            p.hasLow = true;
+        } else {
+            append(*r.sharedMeshPtr(), r, model, true, true);
+        }
+    }
+    p.lo = lo;
+    p.hi = hi;
+    p.fullDetailDistance = fullDetail;
+    p.triangles = 0;
+    std::vector<std::uint32_t> indices;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int f = 0; f < kFacings; ++f) {
+            const std::vector<std::uint32_t>& list = pass == 0 ? full[f] : low[f];
+            Range& range = pass == 0 ? p.full[f] : p.low[f];
+            range.first = static_cast<GLsizei>(indices.size());
+            range.count = static_cast<GLsizei>(list.size());
+            indices.insert(indices.end(), list.begin(), list.end());
+            if (pass == 0) p.triangles += static_cast<long>(list.size() / 3);
+            p.backBelow[f] = backBelow[f];
+        }
+    }
+
+    if (!p.vao) {
+        glGenVertexArrays(1, &p.vao);
+        glGenBuffers(1, &p.vbo);
+        glGenBuffers(1, &p.ibo);
+    }
+    glBindVertexArray(p.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, p.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MergedVertex)),
+                 vertices.data(), GL_STATIC_DRAW);
+    const auto attribute = [](GLuint index, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(index);
+        glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(MergedVertex),
+                              reinterpret_cast<const void*>(offset));
+    };
+    // The lit program's locations: the mesh's position, normal and uv, then colour and emission, which
+    // the instanced path feeds per instance. The model matrix (3 to 6) is left to constant values.
+    attribute(0, 3, offsetof(MergedVertex, position));
+    attribute(1, 3, offsetof(MergedVertex, normal));
+    attribute(2, 2, offsetof(MergedVertex, uv));
+    attribute(7, 4, offsetof(MergedVertex, color));
+    attribute(8, 3, offsetof(MergedVertex, emission));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, p.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+}
+
+}  // namespace platform

@@ -1,0 +1,103 @@
+#pragma once
+// Static batching: renderers whose pose and look have not changed for a while are merged, in world
+// space, into one vertex buffer per patch of ground (and texture), so a city of thousands of still boxes
+// costs a handful of draws instead of a per-object walk and an instanced call whose every instance the
+// software rasteriser runs through its whole vertex pipeline. A renderer that moves, changes its
+// material or mesh, or stops running leaves its patch, which is rebuilt without it, and is drawn on the
+// instanced path again until it has been still for kSettleFrames.
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class MeshRenderer;
+class Transform;
+class Texture;
+
+class StaticBatches {
+public:
+    // Frames a renderer must stay unchanged before it is merged.
+    static constexpr int kSettleFrames = 30;
+    // Patches are squares of this many metres; a renderer wider than one goes to the patch of
+    // large objects (grounds, long roads), which is drawn after every other opaque thing.
+    static constexpr float kPatchSize = 40;
+
+    // Triangles facing straight along one world axis are grouped by that axis, so that a whole group
+    // the eye sees from behind (the sides of a block's boxes facing away, the undersides) is not sent at
+    // all. The order puts groups that are skipped together next to each other.
+    enum Facing { kDown, kEast, kWest, kNorth, kSouth, kUp, kOther, kFacings };
+    struct Range {
+        GLsizei first = 0, count = 0;  // in indices
+    };
+    struct Patch {
+        const Texture* texture = nullptr;
+        bool large = false;
+        std::vector<std::uint64_t> members;  // draw ids
+        bool dirty = true;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        // Round primitives are merged twice, full and with fewer facets: the index buffer holds the
+        // full list then the low-detail list (each in facing groups), and flat members are in both.
+        Range full[kFacings], low[kFacings];
+        // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f].
+        float backBelow[kFacings] = {};
+        bool hasLow = false;
+        float fullDetailDistance = 0;  // the full list is drawn while the eye is this close to the box
+        Vec3 lo{0}, hi{0};             // world bounds
+        long triangles = 0;            // in the full list
+    };
+    // Unit vector of an axis facing.
+    static Vec3 Axis(Facing f);
+
+    StaticBatches() = default;
+    StaticBatches(const StaticBatches&) = delete;
+    StaticBatches& operator=(const StaticBatches&) = delete;
+    ~StaticBatches();
+
+    // Needs a current GL context. Brings the patches up to date with the running renderers and appends
+    // to moving those the caller must draw itself this frame.
+    void Update(const std::vector<MeshRenderer*>& running, std::vector<MeshRenderer*>& moving);
+    const std::vector<std::unique_ptr<Patch>>& patches() const { return patches_; }
+    // Renderers merged at present.
+    std::size_t mergedCount() const { return merged_; }
+    // Forgets everything; GL objects are freed only while a context is current.
+    void Clear();
+
+private:
+    struct Entry {
+        MeshRenderer* renderer = nullptr;
+        const Transform* transform = nullptr;  // the renderer's, fixed for its life
+        std::uint64_t stamp = 0;  // transform change stamp
+        std::uint64_t look = 0;   // digest of mesh and material
+        int quietFrames = 0;
+        Patch* patch = nullptr;
+        std::uint64_t seen = 0;
+    };
+    struct PatchKey {
+        int x, z;
+        const Texture* texture;
+        bool operator==(const PatchKey&) const = default;
+    };
+    struct PatchKeyHash {
+        std::size_t operator()(const PatchKey& k) const;
+    };
+
+    void Join(std::uint64_t id, Entry& e);
+    void Leave(std::uint64_t id, Entry& e);
+    void Rebuild(Patch& p);
+    void Release(Patch& p);
+
+    std::unordered_map<std::uint64_t, Entry> entries_;
+    std::unordered_map<PatchKey, Patch*, PatchKeyHash> byKey_;
+    std::vector<std::unique_ptr<Patch>> patches_;
+    std::uint64_t pass_ = 0;
+    std::size_t setChanges_ = static_cast<std::size_t>(-1);
+    std::size_t merged_ = 0;
+};
+
+}  // namespace platform
