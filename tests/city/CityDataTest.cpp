@@ -14,6 +14,10 @@
 
 #include <unistd.h>
 
+#include "frame/ModeSpawn.h"
+#include "frame/ModesDataSo.h"
+#include "frame/ModesManager.h"
+#include "frame/VehicleSpawner.h"
 #include "platform/carkit/PhysicsCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -22,12 +26,16 @@
 #include "platform/kit/KitCamera.h"
 #include "platform/kit/KitCharacter.h"
 #include "platform/kit/KitMotorcycle.h"
+#include "platform/kit/KitPose.h"
 #include "platform/kit/KitVehicle.h"
 #include "platform/kit/KitWaypointPath.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/railkit/Locomotive.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicles/CarControllerSetupV2.h"
 #include "vehicles/CarTransitionSetup.h"
 
@@ -203,39 +211,259 @@ TEST_F(CityData, EveryPathIsOrderedNumberedAndRunsOnItsSurface) {
     EXPECT_EQ(rails, 1);
 }
 
-TEST_F(CityData, NoBuildingOrVehicleOverlapsAnotherAndNoBuildingStandsOnARoad) {
-    // The parts of one building (the garage's walls and roof) may meet; different buildings may not.
+// What stands in the world: the city's buildings, street furniture, the activity sites' walls and props, the
+// parked vehicles, and the vehicles subsystem's own objects (its cars and the crash wall). Each entry is one
+// owner, whose parts may meet each other.
+struct Owner {
+    Transform* root;
+    bool vehicle;     // may stand on roads and pavements
+    bool onPavement;  // may stand on pavements (lamps and trees)
+};
+
+std::vector<Owner> Owners() {
+    std::vector<Owner> out;
+    const auto add = [&](const std::string& group, bool onPavement) {
+        for (Transform* t : Children(group)) {
+            const bool vehicle = t->gameObject()->GetComponent<Rigidbody>() != nullptr;
+            out.push_back({t, vehicle, onPavement});
+        }
+    };
+    add("City/Buildings", false);
+    add("City/StreetFurniture", true);
+    add("City/Sites", false);
+    add("City/Vehicles", false);
+    add("Vehicles", false);
+    return out;
+}
+
+// The solid boxes of one owner.
+std::vector<Box2> SolidsOf(Transform* root) {
+    std::vector<Box2> out;
+    std::vector<Transform*> stack{root};
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        for (Transform* c : t->children()) stack.push_back(c);
+        auto* box = t->gameObject()->GetComponent<BoxCollider>();
+        if (box && !box->isTrigger) out.push_back(FootprintOf(t, box->center, box->size));
+    }
+    return out;
+}
+
+TEST_F(CityData, NothingOverlapsAnythingElseAndNothingBuiltStandsOnARoadOrPavement) {
     std::vector<Box2> solids;
     std::vector<std::size_t> owner;
-    std::vector<Transform*> buildings = Children("City/Buildings");
-    const std::size_t buildingCount = buildings.size();
-    for (Transform* v : Children("City/Vehicles")) buildings.push_back(v);
-    for (std::size_t k = 0; k < buildings.size(); ++k) {
-        std::vector<Transform*> stack{buildings[k]};
-        while (!stack.empty()) {
-            Transform* t = stack.back();
-            stack.pop_back();
-            for (Transform* c : t->children()) stack.push_back(c);
-            auto* box = t->gameObject()->GetComponent<BoxCollider>();
-            if (box && !box->isTrigger) {
-                solids.push_back(FootprintOf(t, box->center, box->size));
-                owner.push_back(k);
-            }
+    const std::vector<Owner> owners = Owners();
+    for (std::size_t k = 0; k < owners.size(); ++k) {
+        for (const Box2& b : SolidsOf(owners[k].root)) {
+            solids.push_back(b);
+            owner.push_back(k);
         }
     }
-    ASSERT_GT(solids.size(), 40u);
+    ASSERT_GT(solids.size(), 400u);
+    ASSERT_NE(engine->Find("Vehicles/CrashWall"), nullptr);
+    ASSERT_NE(engine->Find("Vehicles/TrafficCar"), nullptr);
     for (std::size_t i = 0; i < solids.size(); ++i)
         for (std::size_t j = i + 1; j < solids.size(); ++j)
             if (owner[i] != owner[j]) {
                 EXPECT_FALSE(Overlap(solids[i], solids[j])) << solids[i].name << " and " << solids[j].name;
             }
-    for (Box2 road : Surfaces("City/Roads", "*")) {
-        road.y0 = -1;
-        road.y1 = 100;  // any height above the road counts
-        for (std::size_t i = 0; i < solids.size(); ++i) {
-            if (owner[i] < buildingCount) {
-                EXPECT_FALSE(Overlap(road, solids[i])) << solids[i].name << " on " << road.name;
+    const auto check = [&](std::vector<Box2> surfaces, bool pavement) {
+        for (Box2 surface : surfaces) {
+            surface.y0 = -1;
+            surface.y1 = 100;  // any height above the surface counts
+            for (std::size_t i = 0; i < solids.size(); ++i) {
+                const Owner& o = owners[owner[i]];
+                if (o.vehicle || (pavement && o.onPavement)) continue;
+                EXPECT_FALSE(Overlap(surface, solids[i])) << solids[i].name << " on " << surface.name;
             }
+        }
+    };
+    check(Surfaces("City/Roads", "*"), false);
+    check(Surfaces("City/Blocks", "Pavement"), true);
+}
+
+// Placed at its seat, the driver's seated figure is inside the car: under the roof, above the floor and
+// within the body's sides, every vertex of it.
+TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
+    GameObject* player = engine->Find("Player");
+    ASSERT_NE(player, nullptr);
+    auto* pose = player->GetComponent<KitPose>();
+    ASSERT_NE(pose, nullptr);
+    EXPECT_EQ(pose->parameter, "Driving");
+    // The figure's parts as they stand when seated, relative to the character's origin.
+    struct Part {
+        const MeshRenderer* renderer;
+        Vec3 position, scale;
+        Quat rotation;
+    };
+    std::vector<Part> figure;
+    for (MeshRenderer* r : player->GetComponentsInChildren<MeshRenderer>()) {
+        Transform* t = r->transform();
+        ASSERT_EQ(t->parent(), player->transform()) << t->gameObject()->name;
+        Part p{r, t->localPosition(), t->localScale(), t->localRotation()};
+        for (const KitPosePart& posed : pose->parts) {
+            if (posed.part.get() != t) continue;
+            p.position = posed.localPosition;
+            p.scale = posed.localScale;
+        }
+        figure.push_back(p);
+    }
+    ASSERT_GE(figure.size(), 2u);
+    float seatedHeight = 0;
+    for (const Part& p : figure)
+        for (const auto& v : p.renderer->sharedMesh().vertices)
+            seatedHeight = std::max(seatedHeight, (p.position + p.rotation * (p.scale * v.position)).y);
+    EXPECT_LT(seatedHeight, 1.1f) << "the figure sits";
+    EXPECT_GT(seatedHeight, 0.8f);
+
+    int cars = 0;
+    for (Transform* car : Children("City/Vehicles")) {
+        if (!car->gameObject()->GetComponent<PhysicsCar>()) continue;
+        ++cars;
+        SCOPED_TRACE(car->gameObject()->name);
+        auto* v = car->gameObject()->GetComponent<KitVehicle>();
+        ASSERT_NE(v, nullptr);
+        Transform* seat = v->InverseKinematicTargetPositions.PlayerLocation.get();
+        ASSERT_NE(seat, nullptr);
+        // The car's hollow: the chassis, and the cabin on top where there is one.
+        std::vector<Transform*> hollow{car->Find("Body/Chassis")};
+        ASSERT_NE(hollow[0], nullptr);
+        if (Transform* cabin = car->Find("Body/Cabin")) hollow.push_back(cabin);
+        float top = -1e9f;
+        int outside = 0;
+        for (const Part& p : figure) {
+            for (const auto& vertex : p.renderer->sharedMesh().vertices) {
+                const Vec3 world =
+                    seat->TransformPoint(p.position + p.rotation * (p.scale * vertex.position));
+                top = std::max(top, car->InverseTransformPoint(world).y);
+                bool in = false;
+                for (Transform* box : hollow) {
+                    const Vec3 q = box->InverseTransformPoint(world);
+                    in = in ||
+                         (std::fabs(q.x) <= 0.501f && std::fabs(q.y) <= 0.501f && std::fabs(q.z) <= 0.501f);
+                }
+                if (!in) ++outside;
+            }
+        }
+        const Transform* roofPart = hollow.back();
+        const float roof = car->InverseTransformPoint(roofPart->TransformPoint(Vec3(0, 0.5f, 0))).y;
+        EXPECT_EQ(outside, 0) << "the figure's top at " << top << " m, the roof at " << roof << " m";
+        EXPECT_LT(top, roof);
+    }
+    EXPECT_EQ(cars, 8) << "hatchback, sedan, StrangerCar, taxi, police car, bus, auto-rickshaw, HiddenCar";
+}
+
+// Each vehicle's enter volume reaches two and a half to three metres out from both sides of its body, and
+// neither into another vehicle's body nor into another vehicle's volume.
+TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) {
+    struct Area {
+        std::string vehicle;
+        Box2 box;
+    };
+    std::vector<Area> areas;
+    for (Transform* v : Children("City/Vehicles")) {
+        SCOPED_TRACE(v->gameObject()->name);
+        Transform* area = v->Find("VehicleArea");
+        ASSERT_NE(area, nullptr);
+        auto* trigger = area->gameObject()->GetComponent<BoxCollider>();
+        auto* body = v->gameObject()->GetComponent<BoxCollider>();
+        ASSERT_TRUE(trigger && body);
+        const Box2 a = FootprintOf(area, trigger->center, trigger->size);
+        const Box2 b = FootprintOf(v, body->center, body->size);
+        const float offset = glm::dot(a.c - b.c, b.ax);
+        for (const float reach : {a.half.x - offset - b.half.x, a.half.x + offset - b.half.x}) {
+            EXPECT_GE(reach, 2.5f);
+            EXPECT_LE(reach, 3.0f);
+        }
+        EXPECT_GE(a.half.y, b.half.y) << "and the length of the body";
+        areas.push_back({v->gameObject()->name, a});
+    }
+    ASSERT_EQ(areas.size(), 12u);
+    for (const Owner& o : Owners()) {
+        if (!o.vehicle) continue;
+        for (const Box2& body : SolidsOf(o.root))
+            for (const Area& a : areas)
+                if (a.vehicle != o.root->gameObject()->name) {
+                    EXPECT_FALSE(Overlap(a.box, body)) << a.vehicle << "'s volume reaches into " << body.name;
+                }
+    }
+    for (std::size_t i = 0; i < areas.size(); ++i)
+        for (std::size_t j = i + 1; j < areas.size(); ++j)
+            EXPECT_FALSE(Overlap(areas[i].box, areas[j].box))
+                << areas[i].vehicle << " and " << areas[j].vehicle;
+}
+
+// Every mode of the modes list has a start point; it lies on open ground of the city (a road, pavement,
+// lot, apron or the station platform) with room for the character, and a mode that gives a vehicle puts
+// it on a road or apron beside the player with room for the largest vehicle it may draw.
+TEST_F(CityData, EveryModeStartsOnOpenGroundBesideItsVehicle) {
+    std::vector<Box2> open, drivable;
+    for (const auto& [group, prefix] : {std::pair{"City/Roads", "*"},
+                                        {"City/Sites/StuntPark", "Apron"},
+                                        {"City/Sites/CheckpointPark", "Apron"},
+                                        {"City/Blocks", "Pavement"},
+                                        {"City/Blocks", "Lot"},
+                                        {"City/Sites/Station", "Platform"}}) {
+        const std::vector<Box2> found = Surfaces(group, prefix);
+        ASSERT_FALSE(found.empty()) << group << "/" << prefix;
+        open.insert(open.end(), found.begin(), found.end());
+        if (std::string(prefix) == "*" || std::string(prefix) == "Apron")
+            drivable.insert(drivable.end(), found.begin(), found.end());
+    }
+    const auto standsOn = [](const std::vector<Box2>& surfaces, Vec3 p) {
+        for (const Box2& b : surfaces)
+            if (b.Contains({p.x, p.z}) && std::fabs(p.y - b.y1) < 0.12f) return true;
+        return false;
+    };
+    // Nothing solid in a box standing on the point (the ground and the surface under it stay below it).
+    const auto clear = [](Vec3 p, Vec3 size, Quat rotation) {
+        std::string hits;
+        for (Collider* c : Physics::OverlapBox(p + Vec3(0, 0.1f + size.y / 2, 0), size / 2.0f, rotation,
+                                               Physics::kAllLayers, QueryTriggerInteraction::Ignore))
+            hits += " " + c->gameObject()->name;
+        return hits;
+    };
+    auto* spawner = game::VehicleSpawner::instance();
+    ASSERT_NE(spawner, nullptr);
+    auto* manager = engine->FindObjectOfType<game::ModesManager>();
+    ASSERT_TRUE(manager && manager->modes);
+    ASSERT_EQ(manager->modes->modesData.size(), 9u);
+    for (const game::ModesData& entry : manager->modes->modesData) {
+        SCOPED_TRACE(std::string(EnumName(entry.SelectModeType)));
+        manager->modes->currentModeData = entry.SelectModeType;
+        game::ModeSpawn* spawn = manager->CheckAvailableMode();
+        manager->modes->currentModeData = game::ModeType::Nothing;
+        ASSERT_NE(spawn, nullptr) << "the mode has a start point";
+        ASSERT_NE(spawn->PlayerSpawnPosition.get(), nullptr);
+        const Vec3 p = spawn->PlayerSpawnPosition->position();
+        EXPECT_TRUE(standsOn(open, p)) << "the player at " << p.x << ", " << p.y << ", " << p.z;
+        EXPECT_EQ(clear(p, {0.8f, 1.8f, 0.8f}, Quat(1, 0, 0, 0)), "");
+        if (!spawn->spawnVehicle) continue;
+        ASSERT_NE(spawn->VehicleSpawnPosition.get(), nullptr);
+        const Transform* at = spawn->VehicleSpawnPosition.get();
+        const Vec3 v = at->position();
+        EXPECT_TRUE(standsOn(drivable, v)) << "the vehicle at " << v.x << ", " << v.y << ", " << v.z;
+        EXPECT_LT(glm::length(Vec2(p.x - v.x, p.z - v.z)), 4.0f) << "the player starts beside the vehicle";
+        std::vector<Ref<GameObject>> templates;
+        if (spawn->vehicleType != game::VehicleType::FourWheelers)
+            templates.insert(templates.end(), spawner->TwoWheelers.begin(), spawner->TwoWheelers.end());
+        if (spawn->vehicleType != game::VehicleType::TwoWheelers)
+            templates.insert(templates.end(), spawner->FourWheelers.begin(), spawner->FourWheelers.end());
+        ASSERT_FALSE(templates.empty());
+        for (const Ref<GameObject>& t : templates) {
+            ASSERT_TRUE(t);
+            auto* body = t->GetComponent<BoxCollider>();
+            ASSERT_NE(body, nullptr) << t->name;
+            EXPECT_EQ(clear(v + at->rotation() * Vec3(body->center.x, 0, body->center.z), body->size,
+                            at->rotation()),
+                      "")
+                << t->name;
+            // The player is not standing in the vehicle's body.
+            const Vec3 local = glm::inverse(at->rotation()) * (p - v);
+            EXPECT_TRUE(std::fabs(local.x) > body->size.x / 2 + 0.3f ||
+                        std::fabs(local.z) > body->size.z / 2 + 0.3f)
+                << t->name;
         }
     }
 }
@@ -379,6 +607,53 @@ TEST_F(CityData, ParkedVehiclesAreCompleteKitVehicles) {
             EXPECT_NE(v->doorLeft.get(), nullptr);
         }
     }
+}
+
+// Choosing each mode from the list starts the main game with the player at the mode's start point and, for
+// a mode that gives a vehicle, one city vehicle of its kind standing on its wheels there.
+TEST(CityModes, EachModeStartsThePlayerAtItsPointWithACityVehicleOfItsKind) {
+    Log::SetConsole(false);
+    Engine engine;
+    const auto modes = LoadAsset<game::ModesDataSo>("data/Modes.json");
+    ASSERT_NE(modes, nullptr);
+    for (const game::ModesData& entry : modes->modesData) {
+        SCOPED_TRACE(std::string(EnumName(entry.SelectModeType)));
+        Log::ClearCaptured();
+        modes->currentModeData = entry.SelectModeType;
+        engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single);
+        for (int i = 0; i < 75; ++i) engine.Tick(0.02f);
+        for (const Log::Line& l : Log::Captured()) EXPECT_EQ(l.level, LogLevel::Info) << l.text;
+        EXPECT_EQ(modes->currentModeData, game::ModeType::Nothing) << "consumed";
+        game::ModeSpawn* spawn = nullptr;
+        for (game::ModeSpawn* s : engine.FindObjectsOfType<game::ModeSpawn>())
+            if (!spawn && s->modeType == entry.SelectModeType) spawn = s;
+        ASSERT_NE(spawn, nullptr);
+        const Vec3 start = spawn->PlayerSpawnPosition->position();
+        const Vec3 p = engine.Find("Player")->transform()->position();
+        EXPECT_LT(glm::length(Vec2(p.x - start.x, p.z - start.z)), 0.3f);
+        EXPECT_NEAR(p.y, start.y, 0.15f) << "standing on the ground there";
+        const Transform* clones = engine.Find("VehicleSpawner")->transform();
+        if (!spawn->spawnVehicle) {
+            EXPECT_EQ(clones->childCount(), 0u);
+            continue;
+        }
+        ASSERT_EQ(clones->childCount(), 1u);
+        GameObject* vehicle = clones->GetChild(0)->gameObject();
+        auto* kit = vehicle->GetComponent<KitVehicle>();
+        ASSERT_NE(kit, nullptr) << vehicle->name;
+        if (spawn->vehicleType == game::VehicleType::TwoWheelers) {
+            EXPECT_TRUE(kit->isBikeRiding) << vehicle->name;
+        } else if (spawn->vehicleType == game::VehicleType::FourWheelers) {
+            EXPECT_NE(vehicle->GetComponent<PhysicsCar>(), nullptr) << vehicle->name;
+        }
+        const Vec3 at = spawn->VehicleSpawnPosition->position(), v = vehicle->transform()->position();
+        EXPECT_LT(glm::length(Vec2(v.x - at.x, v.z - at.z)), 0.3f) << vehicle->name;
+        EXPECT_NEAR(v.y, at.y, 0.3f) << vehicle->name;
+        if (!kit->isBikeRiding) {
+            EXPECT_GT(vehicle->transform()->up().y, 0.99f) << vehicle->name << " stands on its wheels";
+        }
+    }
+    Log::SetConsole(true);
 }
 
 std::string ReadAll(const fs::path& p) {

@@ -246,7 +246,17 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                              {{"type", "KitInput"}},
                              {{"type", "KitCharacter"},
                               {"UseInput", true},
-                              {"MovementReference", {{"ref", "CameraObject/MainCamera"}}}}}));
+                              {"MovementReference", {{"ref", "CameraObject/MainCamera"}}}},
+                             // Seated while driving: the torso on the seat, the head under a car's roof.
+                             {{"type", "KitPose"},
+                              {"parameter", "Driving"},
+                              {"parts",
+                               {{{"part", {{"ref", "Player/Body"}}},
+                                 {"localPosition", Vec({0, 0.31f, 0})},
+                                 {"localScale", Vec({0.55f, 0.31f, 0.55f})}},
+                                {{"part", {{"ref", "Player/Head"}}},
+                                 {"localPosition", Vec({0, 0.77f, 0})},
+                                 {"localScale", Vec({0.3f, 0.3f, 0.3f})}}}}}}));
     ownChild(player, {{"name", "Body"},
                       {"position", Vec({0, 0.75f, 0})},
                       {"scale", Vec({0.55f, 0.75f, 0.55f})},
@@ -265,6 +275,8 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                            {"cameraTransform", {{"ref", "CameraObject/MainCamera"}}},
                            {"Yaw", data.playerYaw},
                            {"Pitch", 8},
+                           // Kept off walls by more than the near plane's reach, so they are never cut open.
+                           {"CollisionRadius", 0.6},
                            {"CameraStates",
                             {{{"StateName", "Default"},
                               {"PivotOffset", Vec({0, 1.6f, 0})},
@@ -274,7 +286,9 @@ void MergeIntoScene(Json& scene, const CityData& data) {
     ownChild(cam, {{"name", "MainCamera"},
                    {"tag", "MainCamera"},
                    {"position", Vec({0, 0, -4})},
-                   {"components", {{{"type", "Camera"}, {"farClipPlane", 420}, {"nearClipPlane", 0.3}}}}});
+                   // A near plane of half a metre leaves the depth buffer enough precision for the ground
+                   // layers out to the far plane.
+                   {"components", {{{"type", "Camera"}, {"farClipPlane", 420}, {"nearClipPlane", 0.5}}}}});
 
     kept.push_back(data.city);
     objects = kept;

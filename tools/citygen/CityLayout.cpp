@@ -22,9 +22,14 @@ constexpr float kStubEnd = 196;     // where the grid roads end in turning circl
 constexpr float kTurnRadius = 8;    // turning circles
 constexpr float kRailHalf = 240;    // the railway loop's straight sides
 constexpr float kRailCorner = 30;   // its corner radius
-constexpr float kRoadTop = 0.02f;   // road surface height
-constexpr float kPaveTop = 0.08f;   // pavement height
-constexpr float kTownEdge = 189;    // the outer edge of the outer pavements
+// Ground layers that overlap stand far enough apart for the 24-bit depth buffer: the grass 3 cm under
+// the physics ground (y 0), the roads and aprons 3 cm over it, paint 3 cm over what it is painted on.
+// Seen from the street the gaps are invisible; from high up they keep distant layers from striping.
+constexpr float kGrassTop = -0.03f;
+constexpr float kRoadTop = 0.03f;  // road surface height
+constexpr float kPaveTop = 0.08f;  // pavement height
+constexpr float kPaint = 0.03f;    // thickness of road markings and painted lines
+constexpr float kTownEdge = 189;   // the outer edge of the outer pavements
 
 const Rgb kAsphalt{0.2f, 0.2f, 0.22f};
 const Rgb kJunction{0.23f, 0.23f, 0.25f};
@@ -101,7 +106,7 @@ public:
                      {"GrassWest", -600, -in, -in, in},
                      {"GrassEast", in, -in, 900, in}};
         for (const auto& g : grass) {
-            b.Solid(env, g.name, Shape::Plane, {(g.x0 + g.x1) / 2, 0, (g.z0 + g.z1) / 2},
+            b.Solid(env, g.name, Shape::Plane, {(g.x0 + g.x1) / 2, kGrassTop, (g.z0 + g.z1) / 2},
                     {(g.x1 - g.x0) / 10, 1, (g.z1 - g.z0) / 10}, kGrass, Solidity::None, MapKind::Ground);
         }
         CityBuilder::Add(city, std::move(env));
@@ -182,10 +187,10 @@ private:
                     b.Solid(roads, "Road_" + line + "_" + std::to_string(s / 2), Shape::Box, c, size,
                             kAsphalt, Solidity::None, MapKind::Road);
                     // Centre line on the parts between junctions and on the stubs.
-                    const V3 mc{c.x, kRoadTop + 0.01f, c.z};
+                    const V3 mc{c.x, kRoadTop + kPaint / 2, c.z};
                     const float ml = len - 2;
                     b.Solid(roads, "Marking_" + line + "_" + std::to_string(s / 2), Shape::Box, mc,
-                            axis == 0 ? V3{ml, 0.02f, 0.2f} : V3{0.2f, 0.02f, ml}, kMarking, Solidity::None,
+                            axis == 0 ? V3{ml, kPaint, 0.2f} : V3{0.2f, kPaint, ml}, kMarking, Solidity::None,
                             MapKind::Marking);
                     (void)east;
                 }
@@ -205,9 +210,11 @@ private:
             }
         }
         // The north-south middle road runs on to the station forecourt and south to the stunt park.
-        b.Solid(roads, "StationForecourt", Shape::Box, {0, cy, 214}, {44, h, 36}, kJunction, Solidity::None,
-                MapKind::Road);
-        b.Solid(roads, "Road_StuntAccess", Shape::Box, {0, cy, -(kStubEnd + 52)}, {10, h, 104}, kAsphalt,
+        // The forecourt ends at a crash barrier in front of the platform; the access road ends where the
+        // stunt park's apron begins.
+        b.Solid(roads, "StationForecourt", Shape::Box, {0, cy, kStubEnd + 17}, {44, h, 34}, kJunction,
+                Solidity::None, MapKind::Road);
+        b.Solid(roads, "Road_StuntAccess", Shape::Box, {0, cy, -(kStubEnd + 47)}, {10, h, 94}, kAsphalt,
                 Solidity::None, MapKind::Road);
     }
 
@@ -258,8 +265,8 @@ private:
             const float yaw = YawOf(a, e);
             b.Solid(g, "Segment_" + std::to_string(i), Shape::Box, mid, {2 * kRoadHalf, h, Dist(a, e)},
                     kAsphalt, Solidity::None, MapKind::Road, yaw);
-            b.Solid(g, "Marking_" + std::to_string(i), Shape::Box, {mid.x, kRoadTop + 0.01f, mid.z},
-                    {0.2f, 0.02f, Dist(a, e) - 3}, kWhite, Solidity::None, MapKind::Marking, yaw);
+            b.Solid(g, "Marking_" + std::to_string(i), Shape::Box, {mid.x, kRoadTop + kPaint / 2, mid.z},
+                    {0.2f, kPaint, Dist(a, e) - 3}, kWhite, Solidity::None, MapKind::Marking, yaw);
             if (i > 0)  // fills the wedge between two segments
                 b.Solid(g, "Bend_" + std::to_string(i), Shape::Cylinder, {a.x, cy, a.z},
                         {2 * kRoadHalf, h / 2, 2 * kRoadHalf}, kAsphalt, Solidity::None, MapKind::Road);
@@ -505,8 +512,8 @@ private:
                 {0.8f, 0.75f, 0.4f}, Solidity::Box, MapKind::Building);
         for (int k = 0; k < 3; ++k) {
             const float bx = dx - 4 + 9 * static_cast<float>(k);
-            b.Solid(depot, "BayLine_" + std::to_string(k), Shape::Box, {bx - 4.5f, kPaveTop + 0.02f, dz},
-                    {0.2f, 0.02f, 16}, kWhite, Solidity::None, MapKind::Marking);
+            b.Solid(depot, "BayLine_" + std::to_string(k), Shape::Box, {bx - 4.5f, kPaveTop + kPaint / 2, dz},
+                    {0.2f, kPaint, 16}, kWhite, Solidity::None, MapKind::Marking);
             b.Site(depot, "BusBay_" + std::to_string(k + 1), {bx, kPaveTop, dz}, 180);
         }
         b.Site(depot, "VehicleUnlockPoint", {dx - 10, kPaveTop, dz - 2});
@@ -518,12 +525,13 @@ private:
         const float hx = 33, hz = 25;  // half sizes inside the walls
         reserved_.push_back({cx - 36, cz - 36, cx + 36, cz + 36});
         Group g = b.MakeGroup("FootballGround", {cx, 0, cz});
-        b.Solid(g, "Pitch", Shape::Box, {cx, kPaveTop + 0.01f, cz}, {2 * hx, 0.16f, 2 * hz},
+        const float pitchTop = kPaveTop + 0.09f;
+        b.Solid(g, "Pitch", Shape::Box, {cx, pitchTop - 0.08f, cz}, {2 * hx, 0.16f, 2 * hz},
                 {0.25f, 0.6f, 0.25f}, Solidity::None, MapKind::Ground);
-        b.Solid(g, "HalfwayLine", Shape::Box, {cx, kPaveTop + 0.1f, cz}, {0.3f, 0.02f, 2 * hz - 2}, kWhite,
-                Solidity::None, MapKind::Marking);
-        b.Solid(g, "CentreCircle", Shape::Cylinder, {cx, kPaveTop + 0.095f, cz}, {4, 0.02f, 4}, kWhite,
-                Solidity::None, MapKind::Marking);
+        b.Solid(g, "HalfwayLine", Shape::Box, {cx, pitchTop + kPaint / 2, cz}, {0.3f, kPaint, 2 * hz - 2},
+                kWhite, Solidity::None, MapKind::Marking);
+        b.Solid(g, "CentreCircle", Shape::Cylinder, {cx, pitchTop + kPaint / 2, cz}, {4, kPaint / 2, 4},
+                kWhite, Solidity::None, MapKind::Marking);
         const Rgb wc{0.75f, 0.75f, 0.8f};
         const float wh = 3;
         Wall(b, g, "WallSouth", {cx - hx, 0, cz - hz}, {cx + hx, 0, cz - hz}, wh, 1, wc);
@@ -649,7 +657,8 @@ private:
             b.Solid(st, "Pillar_" + std::to_string(k), Shape::Box,
                     {-18 + 9 * static_cast<float>(k), 2.6f, kRailHalf - 7}, {0.3f, 3.2f, 0.3f},
                     {0.3f, 0.3f, 0.32f}, Solidity::Box, MapKind::Wall);
-        b.Solid(st, "StationHouse", Shape::Box, {-18, 4, kRailHalf - 14}, {24, 8, 10}, {0.75f, 0.55f, 0.4f},
+        // Beside the forecourt, not on it.
+        b.Solid(st, "StationHouse", Shape::Box, {-34, 4, kRailHalf - 14}, {24, 8, 10}, {0.75f, 0.55f, 0.4f},
                 Solidity::Box, MapKind::Building);
         b.Site(st, "TrainSpawn", {-70, 0.18f, kRailHalf}, 90);
         b.Site(st, "StopPoint", {0, 0.18f, kRailHalf}, 90);
@@ -673,11 +682,11 @@ private:
             white{0.92f, 0.92f, 0.95f};
         const float y = kPaveTop;
         const Parked parked[] = {
-            // The car park by the start.
+            // The car park by the start, 8 m apart so that each one's enter volume stays its own.
             {"Hatchback.json", "Hatchback", {-16, y, -36}, 90, {1.7f, 1.6f, 3.8f}, blue},
-            {"Sedan.json", "Sedan", {-16, y, -42}, 90, {1.8f, 1.6f, 4.5f}, red},
-            {"Sedan.json", "StrangerCar", {-16, y, -48}, 90, {1.8f, 1.6f, 4.5f}, red},
-            {"Motorbike.json", "Motorbike", {-15, y, -54}, 90, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
+            {"Sedan.json", "Sedan", {-16, y, -44}, 90, {1.8f, 1.6f, 4.5f}, red},
+            {"Sedan.json", "StrangerCar", {-16, y, -52}, 90, {1.8f, 1.6f, 4.5f}, red},
+            {"Motorbike.json", "Motorbike", {-15, y, -60}, 90, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
             // The station forecourt.
             {"Taxi.json", "Taxi", {10, kRoadTop, 206}, 180, {1.8f, 1.6f, 4.5f}, yellow},
             {"AutoRickshaw.json",
@@ -686,7 +695,7 @@ private:
              180,
              {1.4f, 1.8f, 2.7f},
              {0.15f, 0.55f, 0.2f}},
-            {"Motorbike.json", "HiddenBike", {-34, kRoadTop, 222}, 0, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
+            {"Motorbike.json", "HiddenBike", {-52, kRoadTop, 224}, 0, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
             // Beside the police station, and the bus on offer at the depot.
             {"PoliceCar.json", "PoliceCar", {Road(3) + 58, y, Road(2) + 18}, 180, {1.8f, 1.6f, 4.6f}, white},
             {"Bus.json", "Bus", {Road(0) + 41, y, Road(0) + 30}, 180, {2.5f, 3, 11}, {0.2f, 0.55f, 0.3f}},
@@ -720,7 +729,7 @@ private:
 
     void StuntPark(CityBuilder& b, Group& city, Group& sites) {
         Group g = b.MakeGroup("StuntPark", {0, 0, -420});
-        b.Solid(g, "Apron", Shape::Box, {0, -0.04f, -420}, {520, 0.12f, 260}, {0.33f, 0.33f, 0.35f},
+        b.Solid(g, "Apron", Shape::Box, {0, kRoadTop - 0.06f, -420}, {520, 0.12f, 260}, {0.33f, 0.33f, 0.35f},
                 Solidity::None, MapKind::Road);
         // Four courses side by side, each from a start marker in the west to a win gate in the east.
         for (int k = 0; k < 4; ++k) {
@@ -767,7 +776,7 @@ private:
     void CheckpointPark(CityBuilder& b, Group& city, Group& sites) {
         (void)city;
         Group g = b.MakeGroup("CheckpointPark", {-420, 0, 0});
-        b.Solid(g, "Apron", Shape::Box, {-420, -0.04f, 0}, {240, 0.12f, 420}, {0.36f, 0.34f, 0.3f},
+        b.Solid(g, "Apron", Shape::Box, {-420, kRoadTop - 0.06f, 0}, {240, 0.12f, 420}, {0.36f, 0.34f, 0.3f},
                 Solidity::None, MapKind::Road);
         const char* names[2] = {"RampStunt", "RampStunt_2"};
         for (int k = 0; k < 2; ++k) {
@@ -827,6 +836,57 @@ private:
             b.Site(police, "PoliceCarSpawn_" + std::to_string(policeYard_.size() + k + 1), spawns[k]);
         CityBuilder::Add(sites, std::move(police));
         b.Site(sites, "LongRoadEnd", longRoad_.back());
+        ModeSpawns(b, sites);
+    }
+
+    // Where each game mode puts the player (and the vehicle it is given): on open road, pavement or apron
+    // just short of the activity's entrance, the player beside the vehicle's driver door.
+    void ModeSpawns(CityBuilder& b, Group& sites) {
+        Group g = b.MakeGroup("ModeSpawns", {});
+        struct Spawn {
+            std::string mode;
+            V3 player;
+            float playerYaw;
+            bool vehicle;
+            V3 at;
+            float yaw;
+        };
+        std::vector<Spawn> spawns = {
+            // On foot on the pavement in front of the arena's gate.
+            {"ZombieArena", {Road(0) + 50, kPaveTop, Road(3) + 7}, 0, false, {}, 0},
+            // A car in the westbound lane north of the football ground, its entrance ahead on the left.
+            {"FootballArena",
+             {Road(3) + 65, kPaveTop, 6.3f},
+             180,
+             true,
+             {Road(3) + 65, kRoadTop, kLane},
+             -90},
+            // On the station platform's west end, facing the train.
+            {"RailRush", {-31, 1, kRailHalf - 5}, -90, false, {}, 0},
+        };
+        // A bike at each checkpoint course's start.
+        const char* courses[2] = {"RampStunt", "RampStunt_2"};
+        for (int k = 0; k < 2; ++k) {
+            const float x = -360 - 120 * static_cast<float>(k);
+            spawns.push_back({courses[k], {x - 2, kRoadTop, -190}, 90, true, {x, kRoadTop, -190}, 0});
+        }
+        // A vehicle facing each stunt's start marker.
+        for (int k = 0; k < 4; ++k) {
+            const float z = -330 - 55 * static_cast<float>(k);
+            spawns.push_back({"Stunt_" + std::to_string(k + 1),
+                              {-218, kRoadTop, z + 2.6f},
+                              180,
+                              true,
+                              {-218, kRoadTop, z},
+                              90});
+        }
+        for (const Spawn& s : spawns) {
+            Group m = b.MakeGroup(s.mode, {});
+            b.Site(m, "PlayerSpawn", s.player, s.playerYaw);
+            if (s.vehicle) b.Site(m, "VehicleSpawn", s.at, s.yaw);
+            CityBuilder::Add(g, std::move(m));
+        }
+        CityBuilder::Add(sites, std::move(g));
     }
 };
 

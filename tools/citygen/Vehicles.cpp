@@ -38,6 +38,7 @@ struct CarShape {
     float mass;
     Rgb body, cabin;
     float maxSpeedKmh;
+    float seatHeight = 0;  // the seat above the ground: low in a car, with the driver's head in the cabin
     bool bus = false, autoRickshaw = false;
     float frontTrack = 0;  // 0: same as track (the auto-rickshaw's front wheels sit together)
 };
@@ -67,8 +68,14 @@ Json WheelCollider(const std::string& name, V3 at, float r, float mass, float ve
                 {{"spring", static_cast<long>(spring)}, {"damper", static_cast<long>(spring / 10)}}}}}}};
 }
 
-// The markers and the volume every vehicle carries, on its left (driver's) side.
+// How far the enter volume reaches out beside a vehicle's body: the player can get in from a natural
+// distance, and parked neighbours keep their own volumes.
+constexpr float kAreaReach = 2.75f;
+
+// The markers and the volume every vehicle carries, on its left (driver's) side; the volume is given the
+// vehicle's width and reaches kAreaReach beyond it on both sides.
 void Markers(Json& children, float halfWidth, float seatHeight, float seatZ, V3 areaSize, float areaY) {
+    areaSize.x += 2 * kAreaReach;
     children.push_back(
         {{"name", "StartingLocation"}, {"position", Vec({-halfWidth - 0.9f, 0, seatZ + 0.3f})}});
     children.push_back({{"name", "EntryPosition"}, {"position", Vec({-halfWidth - 0.35f, 0, seatZ})}});
@@ -175,8 +182,7 @@ Json Car(const CarShape& s) {
           {{"type", "VehicleHealth"}, {"Burnedmaterial", {{"color", Color({0.06f, 0.06f, 0.06f})}}}},
           {{"type", "Repair_Vehicle"}}}}};
     Json children = Json::array({body, wheels});
-    Markers(children, hw, s.clearance + s.bodyHeight * 0.6f, seatZ, {s.width + 3, height, s.length + 1},
-            height / 2);
+    Markers(children, hw, s.seatHeight, seatZ, {s.width, height, s.length + 1}, height / 2);
     root["children"] = children;
     return root;
 }
@@ -222,7 +228,7 @@ Json Bike(const std::string& name, float length, float wheelR, float mass, Rgb c
                    kit,
                    {{"type", "Repair_Vehicle"}}}}};
     Json children = Json::array({body, wheels});
-    Markers(children, 0.2f, wheelR + 0.5f, -0.2f, {2.4f, 1.6f, length + 1}, 0.8f);
+    Markers(children, 0.2f, wheelR + 0.5f, -0.2f, {0.4f, 1.6f, length + 1}, 0.8f);
     root["children"] = children;
     return root;
 }
@@ -263,7 +269,7 @@ Json Train() {
                    kit,
                    {{"type", "Locomotive"}, {"maxSpeed", 22}}}}};
     Json children = Json::array({body});
-    Markers(children, width / 2, 1.6f, length / 2 - 1.7f, {width + 3, height, length + 1}, height / 2);
+    Markers(children, width / 2, 1.6f, length / 2 - 1.7f, {width, height, length + 1}, height / 2);
     root["children"] = children;
     return root;
 }
@@ -287,7 +293,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                           1100,
                                           {0.2f, 0.45f, 0.8f},
                                           {0.2f, 0.45f, 0.8f},
-                                          160})});
+                                          160,
+                                          0.55f})});
     out.push_back({"Sedan.json", Car({"Sedan",
                                       1.8f,
                                       4.5f,
@@ -302,7 +309,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                       1400,
                                       {0.55f, 0.1f, 0.12f},
                                       {0.55f, 0.1f, 0.12f},
-                                      180})});
+                                      180,
+                                      0.55f})});
     Json taxi = Car({"Taxi",
                      1.8f,
                      4.5f,
@@ -317,7 +325,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                      1400,
                      {0.95f, 0.78f, 0.1f},
                      {0.95f, 0.78f, 0.1f},
-                     170});
+                     170,
+                     0.55f});
     taxi["children"][0]["children"].push_back(Part("RoofSign", "Box", {0, 0.35f + 0.7f + 0.6f + 0.15f, -0.2f},
                                                    {0.6f, 0.25f, 0.3f}, {1, 1, 0.9f}, {0.6f, 0.6f, 0.4f}));
     out.push_back({"Taxi.json", taxi});
@@ -335,7 +344,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                        1500,
                        {0.92f, 0.92f, 0.95f},
                        {0.1f, 0.15f, 0.45f},
-                       200});
+                       200,
+                       0.55f});
     police["children"][0]["children"].push_back(Part("LightBarRed", "Box", {-0.3f, 1.8f, -0.2f},
                                                      {0.55f, 0.15f, 0.25f}, {0.9f, 0.1f, 0.1f},
                                                      {0.7f, 0.05f, 0.05f}));
@@ -343,7 +353,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                                      {0.55f, 0.15f, 0.25f}, {0.1f, 0.2f, 0.9f},
                                                      {0.05f, 0.1f, 0.7f}));
     out.push_back({"PoliceCar.json", police});
-    CarShape bus{"Bus", 2.5f, 11, 2.6f, 0.45f, 0, 0, 0, 0.5f, 6.5f, 2.1f, 9000, {0.2f, 0.55f, 0.3f}, dark, 90};
+    CarShape bus{"Bus", 2.5f, 11,  2.6f, 0.45f, 0, 0, 0, 0.5f, 6.5f, 2.1f, 9000, {0.2f, 0.55f, 0.3f},
+                 dark,  90,   1.2f};
     bus.bus = true;
     Json busJson = Car(bus);
     for (float z : {-3.5f, -1.5f, 0.5f, 2.5f})
@@ -354,20 +365,21 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
         Part("Windscreen", "Box", {0, 2, 5.51f}, {2.2f, 1.3f, 0.02f}, kGlass));
     out.push_back({"Bus.json", busJson});
     CarShape rick{"AutoRickshaw",
-              1.4f,
-              2.7f,
-              0.6f,
-              0.3f,
-              0.9f,
-              1.9f,
-              -0.2f,
-              0.25f,
-              1.9f,
-              1.15f,
-              400,
-              {0.15f, 0.55f, 0.2f},
-              {0.95f, 0.8f, 0.15f},
-              60};
+                  1.4f,
+                  2.7f,
+                  0.6f,
+                  0.3f,
+                  0.9f,
+                  1.9f,
+                  -0.2f,
+                  0.25f,
+                  1.9f,
+                  1.15f,
+                  400,
+                  {0.15f, 0.55f, 0.2f},
+                  {0.95f, 0.8f, 0.15f},
+                  60,
+                  0.55f};
     rick.autoRickshaw = true;
     rick.frontTrack = 0.2f;
     out.push_back({"AutoRickshaw.json", Car(rick)});
