@@ -354,8 +354,9 @@ TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
     EXPECT_EQ(cars, 8) << "hatchback, sedan, StrangerCar, taxi, police car, bus, auto-rickshaw, HiddenCar";
 }
 
-// Each vehicle's enter volume reaches two and a half to three metres out from both sides of its body, and
-// neither into another vehicle's body nor into another vehicle's volume.
+// Each vehicle's enter volume reaches two and a half to three metres out from its body, neither into another
+// vehicle's body nor into another vehicle's volume. A car's reaches out on the driver's side only: its entry
+// walks the character straight to the driver's door, which from the other side would be through the car.
 TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) {
     struct Area {
         std::string vehicle;
@@ -371,10 +372,20 @@ TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) 
         ASSERT_TRUE(trigger && body);
         const Box2 a = FootprintOf(area, trigger->center, trigger->size);
         const Box2 b = FootprintOf(v, body->center, body->size);
-        const float offset = glm::dot(a.c - b.c, b.ax);
-        for (const float reach : {a.half.x - offset - b.half.x, a.half.x + offset - b.half.x}) {
-            EXPECT_GE(reach, 2.5f);
-            EXPECT_LE(reach, 3.0f);
+        const float offset = glm::dot(a.c - b.c, b.ax);  // along the body's right
+        const float left = -(offset - a.half.x) - b.half.x, right = offset + a.half.x - b.half.x;
+        EXPECT_GE(left, 2.5f);
+        EXPECT_LE(left, 3.0f);
+        if (v->gameObject()->GetComponent<PhysicsCar>()) {
+            // Its right edge between the seat (the character stays inside while it climbs in) and the
+            // middle of the car.
+            auto* kit = v->gameObject()->GetComponent<KitVehicle>();
+            const Vec3 seat = kit->InverseKinematicTargetPositions.PlayerLocation->position();
+            EXPECT_TRUE(a.Contains({seat.x, seat.z})) << "the seat is in the volume";
+            EXPECT_LE(right, -b.half.x + 0.01f) << "a car's volume reaches out on the driver's side only";
+        } else {
+            EXPECT_GE(right, 2.5f);
+            EXPECT_LE(right, 3.0f);
         }
         EXPECT_GE(a.half.y, b.half.y) << "and the length of the body";
         areas.push_back({v->gameObject()->name, a});

@@ -682,11 +682,11 @@ private:
             white{0.92f, 0.92f, 0.95f};
         const float y = kPaveTop;
         const Parked parked[] = {
-            // The car park by the start, 8 m apart so that each one's enter volume stays its own.
+            // The car park by the start.
             {"Hatchback.json", "Hatchback", {-16, y, -36}, 90, {1.7f, 1.6f, 3.8f}, blue},
-            {"Sedan.json", "Sedan", {-16, y, -44}, 90, {1.8f, 1.6f, 4.5f}, red},
-            {"Sedan.json", "StrangerCar", {-16, y, -52}, 90, {1.8f, 1.6f, 4.5f}, red},
-            {"Motorbike.json", "Motorbike", {-15, y, -60}, 90, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
+            {"Sedan.json", "Sedan", {-16, y, -42}, 90, {1.8f, 1.6f, 4.5f}, red},
+            {"Sedan.json", "StrangerCar", {-16, y, -48}, 90, {1.8f, 1.6f, 4.5f}, red},
+            {"Motorbike.json", "Motorbike", {-15, y, -54}, 90, {0.4f, 1, 2.1f}, {0.1f, 0.1f, 0.12f}},
             // The station forecourt.
             {"Taxi.json", "Taxi", {10, kRoadTop, 206}, 180, {1.8f, 1.6f, 4.5f}, yellow},
             {"AutoRickshaw.json",

@@ -72,10 +72,24 @@ Json WheelCollider(const std::string& name, V3 at, float r, float mass, float ve
 // distance, and parked neighbours keep their own volumes.
 constexpr float kAreaReach = 2.75f;
 
-// The markers and the volume every vehicle carries, on its left (driver's) side; the volume is given the
-// vehicle's width and reaches kAreaReach beyond it on both sides.
-void Markers(Json& children, float halfWidth, float seatHeight, float seatZ, V3 areaSize, float areaY) {
-    areaSize.x += 2 * kAreaReach;
+// Which sides of the body the enter volume covers. A car's entry walks the character straight to the
+// driver's door, which from the far side would be through the car, so a car's volume covers the driver's
+// half of it and reaches out on that side only (the seat stays inside, or the character would leave the
+// volume while it climbs in); a bike is mounted from either side, and the train is boarded from the
+// platform on its right.
+enum class AreaSides { Both, DriverOnly };
+
+// The markers and the volume every vehicle carries, on its left (driver's) side; the volume spans the
+// given length and height and reaches kAreaReach beyond the body's sides.
+void Markers(Json& children, float halfWidth, float seatHeight, float seatZ, V3 areaSize, float areaY,
+             AreaSides sides) {
+    float areaX = 0;
+    if (sides == AreaSides::Both) {
+        areaSize.x = 2 * (halfWidth + kAreaReach);
+    } else {
+        areaSize.x = halfWidth + kAreaReach;
+        areaX = -areaSize.x / 2;
+    }
     children.push_back(
         {{"name", "StartingLocation"}, {"position", Vec({-halfWidth - 0.9f, 0, seatZ + 0.3f})}});
     children.push_back({{"name", "EntryPosition"}, {"position", Vec({-halfWidth - 0.35f, 0, seatZ})}});
@@ -86,7 +100,7 @@ void Markers(Json& children, float halfWidth, float seatHeight, float seatZ, V3 
     children.push_back(
         {{"name", "VehicleArea"},
          {"tag", "VehicleArea"},
-         {"position", Vec({0, areaY, 0})},
+         {"position", Vec({areaX, areaY, 0})},
          {"components", {{{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(areaSize)}}}}});
 }
 
@@ -182,7 +196,7 @@ Json Car(const CarShape& s) {
           {{"type", "VehicleHealth"}, {"Burnedmaterial", {{"color", Color({0.06f, 0.06f, 0.06f})}}}},
           {{"type", "Repair_Vehicle"}}}}};
     Json children = Json::array({body, wheels});
-    Markers(children, hw, s.seatHeight, seatZ, {s.width, height, s.length + 1}, height / 2);
+    Markers(children, hw, s.seatHeight, seatZ, {0, height, s.length + 1}, height / 2, AreaSides::DriverOnly);
     root["children"] = children;
     return root;
 }
@@ -228,7 +242,7 @@ Json Bike(const std::string& name, float length, float wheelR, float mass, Rgb c
                    kit,
                    {{"type", "Repair_Vehicle"}}}}};
     Json children = Json::array({body, wheels});
-    Markers(children, 0.2f, wheelR + 0.5f, -0.2f, {0.4f, 1.6f, length + 1}, 0.8f);
+    Markers(children, 0.2f, wheelR + 0.5f, -0.2f, {0, 1.6f, length + 1}, 0.8f, AreaSides::Both);
     root["children"] = children;
     return root;
 }
@@ -269,7 +283,8 @@ Json Train() {
                    kit,
                    {{"type", "Locomotive"}, {"maxSpeed", 22}}}}};
     Json children = Json::array({body});
-    Markers(children, width / 2, 1.6f, length / 2 - 1.7f, {width, height, length + 1}, height / 2);
+    Markers(children, width / 2, 1.6f, length / 2 - 1.7f, {0, height, length + 1}, height / 2,
+            AreaSides::Both);
     root["children"] = children;
     return root;
 }
