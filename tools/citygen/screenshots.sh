@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's pictures of the city from four viewpoints: the game under Xvfb, MainGame opened
-# directly, the player and its camera placed at each viewpoint in a scratch copy of the scene, and F12.
+# directly, the player and its camera placed at each viewpoint in a scratch copy of the scene, and F12;
+# then the picture of the player driving the hatchback, from a scripted run of the whole game.
 #   tools/citygen/screenshots.sh [build-dir]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -48,7 +49,25 @@ PY
   echo "docs/city_$name.png"
 }
 
+# The game itself from the title screen: the end-to-end scenario's walk to the hatchback and the drive out
+# of the car park, with a picture as it turns into the street.
+drive() {
+  rm -rf "$work/data-driving"
+  python3 - "$work/driving.json" <<'PY'
+import json, sys
+steps = json.load(open("tests/e2e/drive_city_car.json"))["steps"]
+steps = [s for s in steps if s["t"] < 24.0] + [{"t": 24.0, "key": "F12", "down": True},
+                                              {"t": 24.1, "key": "F12", "down": False}, {"t": 24.5, "quit": True}]
+json.dump({"steps": steps}, open(sys.argv[1], "w"))
+PY
+  xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/citydrive" --window --dt 0.0166667 --seed 3 \
+    --data-dir "$work/data-driving" --input "$work/driving.json" >/dev/null 2>&1
+  cp "$work/data-driving"/screenshots/*.png docs/city_driving.png
+  echo docs/city_driving.png
+}
+
 shoot street -7 -40 0 8 4
 shoot junction 8 -9 -40 14 7
 shoot football 135 -12 180 32 16
 shoot above -40 -150 25 62 300
+drive
