@@ -267,6 +267,7 @@ void DriveVehicles::OnEnterVehicle() {
 void DriveVehicles::StartDriving(bool carAnimation) {
     KitVehicle* v = VehicleToDrive.get();
     SetAnim("IsAnimationDriving", carAnimation);
+    SetAnim("Seated", true);
     PutItemAway();
     StartAction();
     SetCharacterTrigger(true);
@@ -327,6 +328,9 @@ Sequence DriveVehicles::EntrySequence(Ref<KitVehicle> vehicle) {
         climb.Insert(0, Tweens::Move(transform(), e->position(), u));
         climb.Insert(0, Tweens::Rotate(transform(), e->eulerAngles(), u));
     }
+    // "Seated" poses the figure: it sits down on its way to the seat's edge, inside the car before its head
+    // would reach the roof, and stands up again on its way out.
+    climb.InsertCallback(u, [this] { SetAnim("Seated", true); });
     if (Transform* edge = v->sitFeetOutCarPosition.get()) {
         climb.Insert(u, Tweens::Move(transform(), edge->position(), u));
         if (seat) climb.Insert(u, Tweens::Rotate(transform(), seat->eulerAngles(), u));
@@ -460,6 +464,7 @@ Sequence DriveVehicles::ExitSequence(Ref<KitVehicle> vehicle) {
             out.Insert(14 * f, Tweens::Move(me, edge->position(), 12 * f));
             out.Insert(32 * f, Tweens::LocalRotate(me, edge->eulerAngles(), 18 * f));
         }
+        out.InsertCallback(44 * f, [this] { SetAnim("Seated", false); });
         if (Transform* ex = v->exitPosition.get()) {
             out.Insert(40 * f, Tweens::Move(me, ex->position(), 50 * f));
             out.Insert(60 * f, Tweens::LocalRotate(me, ex->eulerAngles(), 20 * f));
@@ -489,6 +494,7 @@ Sequence DriveVehicles::ExitSequence(Ref<KitVehicle> vehicle) {
             rb->SetVelocity(vehicle->rb->velocity());
         });
         jump.OnComplete([this, vehicle, seatRef] {
+            SetAnim("Seated", false);
             DoorTo(vehicle.get(), 60, 0.5f);
             SetCharacterTrigger(false);
             if (anim) anim->RestoreDefaultLayerWeights();
@@ -512,6 +518,7 @@ Sequence DriveVehicles::ExitSequence(Ref<KitVehicle> vehicle) {
         SetAnim("IsAnimationDriving", false);
         SetAnim("IsHitAnimationDriving", false);
         SetAnim("Driving", false);
+        SetAnim("Seated", false);
         IsCarAnimationDone = true;
         co_await WaitForSeconds{0.01f};
         if (!vehicle) co_return;
@@ -539,6 +546,7 @@ void DriveVehicles::StopDriving(Ref<KitVehicle> vehicle) {
     const Vec3 e = transform()->eulerAngles();
     transform()->SetEulerAngles({0, e.y, 0});
     SetAnim("Driving", false);
+    SetAnim("Seated", false);
     SetCharacterTrigger(false);
     if (rb) rb->useGravity = true;
     if (anim) anim->RestoreDefaultLayerWeights();

@@ -290,7 +290,7 @@ TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
     ASSERT_NE(player, nullptr);
     auto* pose = player->GetComponent<KitPose>();
     ASSERT_NE(pose, nullptr);
-    EXPECT_EQ(pose->parameter, "Driving");
+    EXPECT_EQ(pose->parameter, "Seated");
     // The figure's parts as they stand when seated, relative to the character's origin.
     struct Part {
         const MeshRenderer* renderer;

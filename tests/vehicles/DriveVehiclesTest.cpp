@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/kit/Animator.h"
 #include "platform/kit/KitRagdoll.h"
 #include "platform/kit/SetBoolVariable.h"
 #include "platform/physics/Physics.h"
@@ -54,6 +55,41 @@ TEST_F(DriveVehiclesTest, EntryWalksToTheDoorAndSitsAtTheScaledTimes) {
     const Vec3 seat = car->InverseKinematicTargetPositions.PlayerLocation->position();
     EXPECT_LT(glm::length(d->transform()->position() - seat), 0.05f);
     EXPECT_EQ(entered, 1);
+}
+
+// "Seated" poses the figure: it sits on the way from the door opening to the seat's edge and stands up on
+// its way out, so a standing figure is never at the seat under the roof.
+TEST_F(DriveVehiclesTest, TheFigureSitsDownOnItsWayToTheSeatEdge) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = MakePlayer();
+    const Animator* anim = d->GetComponent<Animator>();
+    Steps(1);
+    d->VehicleToDrive = car;
+    d->DriveVehicle();
+    Run(1.5f);  // walked to the door, climbing into the opening
+    EXPECT_TRUE(anim->GetBool("Driving"));
+    EXPECT_FALSE(anim->GetBool("Seated"));
+    Run(0.5f);  // on the way to the seat's edge, 1.8 s in
+    EXPECT_TRUE(anim->GetBool("Seated"));
+    Run(1.5f);
+    EXPECT_TRUE(d->IsDriving);
+    EXPECT_TRUE(anim->GetBool("Seated"));
+}
+
+TEST_F(DriveVehiclesTest, TheFigureStandsUpOnItsWayOutOfTheCar) {
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = SeatedIn(car);  // without the door motion it sits at once
+    const Animator* anim = d->GetComponent<Animator>();
+    EXPECT_TRUE(anim->GetBool("Seated"));
+    d->ExitVehicle();
+    Run(1.6f);  // braked, the door open, still on the seat's edge
+    EXPECT_FALSE(anim->GetBool("Driving"));
+    EXPECT_TRUE(anim->GetBool("Seated"));
+    Run(0.4f);  // moving out to the exit point
+    EXPECT_FALSE(anim->GetBool("Seated"));
+    Run(2.0f);
+    EXPECT_FALSE(d->IsDriving);
+    EXPECT_FALSE(anim->GetBool("Seated"));
 }
 
 TEST_F(DriveVehiclesTest, CarOnItsSideIsEnteredWithoutTheDoorMotion) {

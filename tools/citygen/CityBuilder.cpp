@@ -247,9 +247,9 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                              {{"type", "KitCharacter"},
                               {"UseInput", true},
                               {"MovementReference", {{"ref", "CameraObject/MainCamera"}}}},
-                             // Seated while driving: the torso on the seat, the head under a car's roof.
+                             // Seated in a vehicle: the torso on the seat, the head under a car's roof.
                              {{"type", "KitPose"},
-                              {"parameter", "Driving"},
+                              {"parameter", "Seated"},
                               {"parts",
                                {{{"part", {{"ref", "Player/Body"}}},
                                  {"localPosition", Vec({0, 0.31f, 0})},

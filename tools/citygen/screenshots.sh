@@ -60,7 +60,7 @@ steps = [s for s in steps if s["t"] < 24.0] + [{"t": 24.0, "key": "F12", "down":
                                               {"t": 24.1, "key": "F12", "down": False}, {"t": 24.5, "quit": True}]
 json.dump({"steps": steps}, open(sys.argv[1], "w"))
 PY
-  xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/citydrive" --window --dt 0.0166667 --seed 3 \
+  xvfb-run -a -s "-screen 0 1280x720x24" "$BUILD/citydrive" --window --dt 0.02 --seed 3 \
     --data-dir "$work/data-driving" --input "$work/driving.json" >/dev/null 2>&1
   cp "$work/data-driving"/screenshots/*.png docs/city_driving.png
   echo docs/city_driving.png

@@ -2,7 +2,7 @@
 // A held pose for a figure built of primitives, which has no skeleton for the animator's clips to play
 // on: while the animator's bool `parameter` is true each listed part moves to its posed local position
 // and scale, and when it turns false the parts go back to where the designer placed them. The change is
-// blended over `blendTime` seconds. The player's figure uses it to sit down while it drives ("Driving").
+// blended over `blendTime` seconds. The player's figure uses it to sit in vehicles ("Seated").
 #include <string>
 #include <vector>
 
@@ -26,7 +26,7 @@ struct KitPosePart {
 class KitPose : public Component {
 public:
     Ref<Animator> animator;  // found on the object or its parents when not set
-    std::string parameter = "Driving";
+    std::string parameter = "Seated";
     std::vector<KitPosePart> parts;
     float blendTime = 0.3f;
 

@@ -11,7 +11,7 @@ using namespace platform;
 
 namespace {
 
-// A two-part figure whose pose follows its animator's "Driving" flag.
+// A two-part figure whose pose follows its animator's "Seated" flag.
 struct KitPoseFixture : ::testing::Test {
     void SetUp() override {
         Log::SetConsole(false);
@@ -57,7 +57,7 @@ TEST_F(KitPoseFixture, BlendsIntoThePoseWhileTheFlagIsSetAndBackToWhereThePartsW
     ExpectNear(body->localPosition(), {0, 0.75f, 0});
     EXPECT_EQ(pose->weight(), 0);
 
-    animator->SetBool("Driving", true);
+    animator->SetBool("Seated", true);
     Run(0.1f);
     EXPECT_NEAR(pose->weight(), 0.5f, 0.11f);
     ExpectNear(body->localPosition(), glm::mix(Vec3(0, 0.75f, 0), Vec3(0, 0.3f, 0.1f), pose->weight()));
@@ -67,7 +67,7 @@ TEST_F(KitPoseFixture, BlendsIntoThePoseWhileTheFlagIsSetAndBackToWhereThePartsW
     ExpectNear(body->localScale(), {0.5f, 0.3f, 0.5f});
     ExpectNear(head->localPosition(), {0, 0.75f, 0});
 
-    animator->SetBool("Driving", false);
+    animator->SetBool("Seated", false);
     Run(0.3f);
     EXPECT_EQ(pose->weight(), 0);
     ExpectNear(body->localPosition(), {0, 0.75f, 0});
