@@ -30,6 +30,7 @@
 #include "platform/kit/KitVehicle.h"
 #include "platform/kit/KitWaypointPath.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -209,6 +210,59 @@ TEST_F(CityData, EveryPathIsOrderedNumberedAndRunsOnItsSurface) {
     EXPECT_EQ(walks, 17) << "round each of the 16 blocks and the park";
     EXPECT_EQ(longRoads, 1);
     EXPECT_EQ(rails, 1);
+}
+
+// Flat ground layers that lie on one another (grass, aprons, roads, pavements, lots, paint, track bed) stand
+// apart by more than one step of a 24-bit depth buffer at the main camera's far plane, unless they are the
+// same colour, where it would not show which one wins; otherwise the farther one stripes through.
+TEST_F(CityData, OverlappingGroundLayersStandApartForTheDepthBuffer) {
+    const Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const double n = camera->nearClipPlane, f = camera->farClipPlane;
+    const float step = static_cast<float>(f * f / (n * 16777216.0));
+    struct Layer {
+        Box2 box;
+        float top;
+        Vec3 colour;
+    };
+    std::vector<Layer> layers;
+    for (MeshRenderer* r : engine->Find("City")->GetComponentsInChildren<MeshRenderer>()) {
+        Transform* t = r->transform();
+        if (t->gameObject()->GetComponent<Collider>()) continue;  // solids, not layers
+        Vec3 size(1);
+        switch (r->primitive) {
+            case PrimitiveType::Box:
+                break;
+            case PrimitiveType::Cylinder:
+                size = {1, 2, 1};
+                break;
+            case PrimitiveType::Plane:
+                size = {10, 0, 10};
+                break;
+            default:
+                continue;
+        }
+        const Box2 b = FootprintOf(t, Vec3(0), size);
+        if (b.y1 > 0.3f || b.y1 - b.y0 > 0.2f) continue;  // not lying on the ground
+        const Color c = r->material.color;
+        layers.push_back({b, b.y1, {c.r, c.g, c.b}});
+    }
+    ASSERT_GT(layers.size(), 300u);
+    int close = 0;
+    for (std::size_t i = 0; i < layers.size(); ++i)
+        for (std::size_t j = i + 1; j < layers.size(); ++j) {
+            const Layer &a = layers[i], &b = layers[j];
+            if (glm::length(a.colour - b.colour) < 1e-3f) continue;
+            Box2 flatA = a.box, flatB = b.box;
+            flatA.y0 = flatB.y0 = -1;
+            flatA.y1 = flatB.y1 = 1;
+            if (!Overlap(flatA, flatB)) continue;
+            if (std::fabs(a.top - b.top) < step && ++close <= 20) {
+                ADD_FAILURE() << a.box.name << " at " << a.top << " m and " << b.box.name << " at " << b.top
+                              << " m, less than " << step << " m apart";
+            }
+        }
+    EXPECT_EQ(close, 0);
 }
 
 // What stands in the world: the city's buildings, street furniture, the activity sites' walls and props, the

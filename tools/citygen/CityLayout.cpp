@@ -28,8 +28,10 @@ constexpr float kRailCorner = 30;   // its corner radius
 constexpr float kGrassTop = -0.03f;
 constexpr float kRoadTop = 0.03f;  // road surface height
 constexpr float kPaveTop = 0.08f;  // pavement height
-constexpr float kPaint = 0.03f;    // thickness of road markings and painted lines
-constexpr float kTownEdge = 189;   // the outer edge of the outer pavements
+// How far road markings and painted lines stand over what they are painted on. Their boxes are centred
+// on that surface (twice as tall, half sunk into it), so that the written two-decimal heights stay exact.
+constexpr float kPaint = 0.03f;
+constexpr float kTownEdge = 189;  // the outer edge of the outer pavements
 
 const Rgb kAsphalt{0.2f, 0.2f, 0.22f};
 const Rgb kJunction{0.23f, 0.23f, 0.25f};
@@ -187,11 +189,11 @@ private:
                     b.Solid(roads, "Road_" + line + "_" + std::to_string(s / 2), Shape::Box, c, size,
                             kAsphalt, Solidity::None, MapKind::Road);
                     // Centre line on the parts between junctions and on the stubs.
-                    const V3 mc{c.x, kRoadTop + kPaint / 2, c.z};
+                    const V3 mc{c.x, kRoadTop, c.z};
                     const float ml = len - 2;
                     b.Solid(roads, "Marking_" + line + "_" + std::to_string(s / 2), Shape::Box, mc,
-                            axis == 0 ? V3{ml, kPaint, 0.2f} : V3{0.2f, kPaint, ml}, kMarking, Solidity::None,
-                            MapKind::Marking);
+                            axis == 0 ? V3{ml, 2 * kPaint, 0.2f} : V3{0.2f, 2 * kPaint, ml}, kMarking,
+                            Solidity::None, MapKind::Marking);
                     (void)east;
                 }
                 // Turning circles at both ends; the east end of the middle east-west road joins the long
@@ -265,8 +267,8 @@ private:
             const float yaw = YawOf(a, e);
             b.Solid(g, "Segment_" + std::to_string(i), Shape::Box, mid, {2 * kRoadHalf, h, Dist(a, e)},
                     kAsphalt, Solidity::None, MapKind::Road, yaw);
-            b.Solid(g, "Marking_" + std::to_string(i), Shape::Box, {mid.x, kRoadTop + kPaint / 2, mid.z},
-                    {0.2f, kPaint, Dist(a, e) - 3}, kWhite, Solidity::None, MapKind::Marking, yaw);
+            b.Solid(g, "Marking_" + std::to_string(i), Shape::Box, {mid.x, kRoadTop, mid.z},
+                    {0.2f, 2 * kPaint, Dist(a, e) - 3}, kWhite, Solidity::None, MapKind::Marking, yaw);
             if (i > 0)  // fills the wedge between two segments
                 b.Solid(g, "Bend_" + std::to_string(i), Shape::Cylinder, {a.x, cy, a.z},
                         {2 * kRoadHalf, h / 2, 2 * kRoadHalf}, kAsphalt, Solidity::None, MapKind::Road);
@@ -330,16 +332,25 @@ private:
                 b.Path(walks, "Walk_" + id, "walk", pts, true);
             }
         }
-        // The pavements on the far sides of the outer roads.
-        const float outer = -kFirstRoad + kRoadHalf + 2;
-        const float len = 2 * (-kFirstRoad) + 2 * kRoadHalf + 8;
+        // The pavements on the far sides of the outer roads, broken where the roads run on to their ends.
+        const float outer = -kFirstRoad + kRoadHalf + 2, edge = outer + 2;
+        std::vector<float> cuts{-edge};
+        for (int i = 0; i < kRoads; ++i) {
+            cuts.push_back(Road(i) - kRoadHalf);
+            cuts.push_back(Road(i) + kRoadHalf);
+        }
+        cuts.push_back(edge);
         for (float s : {-1.0f, 1.0f}) {
-            b.Solid(blocks, s < 0 ? "Pavement_South" : "Pavement_North", Shape::Box,
-                    {0, kPaveTop - 0.08f, s * outer}, {len, 0.16f, 4}, kPavement, Solidity::None,
-                    MapKind::Pavement);
-            b.Solid(blocks, s < 0 ? "Pavement_West" : "Pavement_East", Shape::Box,
-                    {s * outer, kPaveTop - 0.08f, 0}, {4, 0.16f, len}, kPavement, Solidity::None,
-                    MapKind::Pavement);
+            for (std::size_t k = 0; k + 1 < cuts.size(); k += 2) {
+                const float mid = (cuts[k] + cuts[k + 1]) / 2, len = cuts[k + 1] - cuts[k];
+                const std::string n = "_" + std::to_string(k / 2);
+                b.Solid(blocks, (s < 0 ? "Pavement_South" : "Pavement_North") + n, Shape::Box,
+                        {mid, kPaveTop - 0.08f, s * outer}, {len, 0.16f, 4}, kPavement, Solidity::None,
+                        MapKind::Pavement);
+                b.Solid(blocks, (s < 0 ? "Pavement_West" : "Pavement_East") + n, Shape::Box,
+                        {s * outer, kPaveTop - 0.08f, mid}, {4, 0.16f, len}, kPavement, Solidity::None,
+                        MapKind::Pavement);
+            }
         }
         // The park's own loop and a fountain in its middle.
         const float px = Road(1) + kPitch / 2, pz = Road(2) + kPitch / 2;
@@ -512,8 +523,8 @@ private:
                 {0.8f, 0.75f, 0.4f}, Solidity::Box, MapKind::Building);
         for (int k = 0; k < 3; ++k) {
             const float bx = dx - 4 + 9 * static_cast<float>(k);
-            b.Solid(depot, "BayLine_" + std::to_string(k), Shape::Box, {bx - 4.5f, kPaveTop + kPaint / 2, dz},
-                    {0.2f, kPaint, 16}, kWhite, Solidity::None, MapKind::Marking);
+            b.Solid(depot, "BayLine_" + std::to_string(k), Shape::Box, {bx - 4.5f, kPaveTop, dz},
+                    {0.2f, 2 * kPaint, 16}, kWhite, Solidity::None, MapKind::Marking);
             b.Site(depot, "BusBay_" + std::to_string(k + 1), {bx, kPaveTop, dz}, 180);
         }
         b.Site(depot, "VehicleUnlockPoint", {dx - 10, kPaveTop, dz - 2});
@@ -528,10 +539,10 @@ private:
         const float pitchTop = kPaveTop + 0.09f;
         b.Solid(g, "Pitch", Shape::Box, {cx, pitchTop - 0.08f, cz}, {2 * hx, 0.16f, 2 * hz},
                 {0.25f, 0.6f, 0.25f}, Solidity::None, MapKind::Ground);
-        b.Solid(g, "HalfwayLine", Shape::Box, {cx, pitchTop + kPaint / 2, cz}, {0.3f, kPaint, 2 * hz - 2},
-                kWhite, Solidity::None, MapKind::Marking);
-        b.Solid(g, "CentreCircle", Shape::Cylinder, {cx, pitchTop + kPaint / 2, cz}, {4, kPaint / 2, 4},
-                kWhite, Solidity::None, MapKind::Marking);
+        b.Solid(g, "HalfwayLine", Shape::Box, {cx, pitchTop, cz}, {0.3f, 2 * kPaint, 2 * hz - 2}, kWhite,
+                Solidity::None, MapKind::Marking);
+        b.Solid(g, "CentreCircle", Shape::Cylinder, {cx, pitchTop, cz}, {4, kPaint, 4}, kWhite,
+                Solidity::None, MapKind::Marking);
         const Rgb wc{0.75f, 0.75f, 0.8f};
         const float wh = 3;
         Wall(b, g, "WallSouth", {cx - hx, 0, cz - hz}, {cx + hx, 0, cz - hz}, wh, 1, wc);
@@ -631,7 +642,8 @@ private:
             const V3 mid{(a.x + e.x) / 2, 0, (a.z + e.z) / 2};
             const V3 right{(e.z - a.z) / len, 0, -(e.x - a.x) / len};
             const std::string n = std::to_string(i);
-            b.Solid(g, "Ballast_" + n, Shape::Box, {mid.x, 0.02f, mid.z}, {3.4f, 0.12f, len + 0.6f}, ballast,
+            // The bed's top (0.1 m) stays clear of the long road's paint where the road crosses the line.
+            b.Solid(g, "Ballast_" + n, Shape::Box, {mid.x, 0.04f, mid.z}, {3.4f, 0.12f, len + 0.6f}, ballast,
                     Solidity::None, MapKind::Rail, yaw);
             for (float side : {-0.75f, 0.75f}) {
                 b.Solid(g, (side < 0 ? "RailL_" : "RailR_") + n, Shape::Box,
