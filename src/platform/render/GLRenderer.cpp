@@ -357,8 +357,11 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
                     mesh = Mesh::PrimitiveLowDetail(r->primitive).get();
                 }
             }
-            Batch& b = batches_[{mesh, tex, transparent}];
-            b.mesh = mesh, b.texture = tex, b.transparent = transparent;
+            // A mirroring scale turns the winding inside out; such instances are drawn with the front
+            // face flipped, so their outsides stay the faces that show.
+            const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+            Batch& b = batches_[{mesh, tex, transparent, mirrored}];
+            b.mesh = mesh, b.texture = tex, b.transparent = transparent, b.mirrored = mirrored;
             b.instances.push_back({model, ToVec4(r->material.color), ToVec4(r->material.emission)});
         }
     }
@@ -508,6 +511,7 @@ void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
             program.Use();
             current = &program;
         }
+        glFrontFace(s.batch->mirrored ? GL_CCW : GL_CW);
         if (s.batch->texture) glBindTexture(GL_TEXTURE_2D, TextureId(*s.batch->texture));
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(s.count));
@@ -515,6 +519,7 @@ void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
         stats_.instances += static_cast<int>(s.count);
         stats_.triangles += static_cast<long>(g.indexCount / 3) * static_cast<long>(s.count);
     }
+    glFrontFace(GL_CW);
 }
 
 void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool large) {

@@ -47,6 +47,9 @@ public:
     // Counted by the 2D pass too, so the figure is the whole frame's.
     void CountDrawCall() { ++stats_.drawCalls; }
 
+    // Renderers drawn from merged patches at present (the rest go through instanced batches).
+    std::size_t mergedCount() const { return statics_.mergedCount(); }
+
     // GPU copy of a texture (uploaded on first use and after it changes).
     GLuint TextureId(const Texture& texture);
 
@@ -71,6 +74,7 @@ private:
         const Mesh* mesh;
         const Texture* texture;
         bool transparent;
+        bool mirrored;
         std::vector<Instance> instances;
     };
     struct ColorVertex {
@@ -99,7 +103,7 @@ private:
     GLuint quadVao_ = 0, quadVbo_ = 0, particleVbo_ = 0;
     GLuint colorVao_ = 0, colorVbo_ = 0;
     GLuint whiteTexture_ = 0;
-    std::map<std::tuple<const Mesh*, const Texture*, bool>, Batch> batches_;
+    std::map<std::tuple<const Mesh*, const Texture*, bool, bool>, Batch> batches_;
     StaticBatches statics_;
     std::vector<MeshRenderer*> moving_;
     std::vector<Vec4> particleData_;

@@ -163,3 +163,17 @@ TEST_F(GLRendererTest, ParticlesAndLinesDraw) {
     const Vec3 l = scene.camera->WorldToScreenPoint({1.2f, 1.2f, -3}, 320, 180);
     EXPECT_TRUE(Near(PixelAt(pic, static_cast<int>(l.x), 180 - static_cast<int>(l.y)), {255, 0, 255}));
 }
+
+TEST_F(GLRendererTest, AFrameIsShownAtTheNextRenderStepOrWhenAskedOnce) {
+    FixtureScene scene(engine);
+    int shown = 0;
+    service->SetPresent([&] { ++shown; });
+    engine.Tick(0.016f);
+    EXPECT_EQ(shown, 0);  // drawn, still being rasterised while the next frame updates
+    engine.Tick(0.016f);
+    EXPECT_EQ(shown, 1);
+    service->PresentPending();
+    EXPECT_EQ(shown, 2);
+    service->PresentPending();  // nothing new was drawn
+    EXPECT_EQ(shown, 2);
+}
