@@ -567,7 +567,7 @@ void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool larg
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
         const bool full = v.distance <= p.fullDetailDistance || !p.hasLow;
-        const StaticBatches::Range* ranges = full ? p.full : p.low;
+        const StaticBatches::Range* ranges = p.ranges[StaticBatches::OrderFor(p, eye)][full ? 0 : 1];
         glBindVertexArray(p.vao);
         // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
         GLsizei first = 0, count = 0;

@@ -64,6 +64,21 @@ float FullDetailDistance(const glm::mat4& model) {
 
 }  // namespace
 
+Vec3 StaticBatches::OrderAxis(Order o) {
+    switch (o) {
+        case kAlongEast: return {1, 0, 0};
+        case kAlongWest: return {-1, 0, 0};
+        case kAlongNorth: return {0, 0, 1};
+        default: return {0, 0, -1};
+    }
+}
+
+StaticBatches::Order StaticBatches::OrderFor(const Patch& p, const Vec3& eye) {
+    const Vec3 toPatch = (p.lo + p.hi) * 0.5f - eye;
+    if (std::abs(toPatch.x) > std::abs(toPatch.z)) return toPatch.x > 0 ? kAlongEast : kAlongWest;
+    return toPatch.z > 0 ? kAlongNorth : kAlongSouth;
+}
+
 Vec3 StaticBatches::Axis(Facing f) {
     switch (f) {
         case kDown: return {0, -1, 0};
@@ -201,29 +216,42 @@ void StaticBatches::Leave(std::uint64_t id, Entry& e) {
 void StaticBatches::Rebuild(Patch& p) {
     p.dirty = false;
     if (p.members.empty()) return;
+    // Vertices go in once; each member's triangles are kept apart by detail and facing, to be laid out
+    // in the index buffer in each of the patch's drawing orders.
+    struct MemberTriangles {
+        Vec3 centre{0};
+        float top = -1e30f;
+        std::vector<std::uint32_t> lists[2][kFacings];  // [full, low][facing]
+    };
     std::vector<MergedVertex> vertices;
-    std::vector<std::uint32_t> full[kFacings], low[kFacings];
+    std::vector<MemberTriangles> members(p.members.size());
     float backBelow[kFacings];
     std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
     Vec3 lo(1e30f), hi(-1e30f);
     float fullDetail = 0;
-    auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, bool toFull,
-                      bool toLow) {
+    bool hasLow = false;
+    auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, MemberTriangles& out,
+                      bool toFull, bool toLow) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
         const glm::mat3 m(model);
         // Normals go through the inverse transpose; for rotation and scale that is m * (n / scale^2).
         const Vec3 scale2(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
         const Vec4 color(r.material.color.r, r.material.color.g, r.material.color.b, r.material.color.a);
         const Vec3 emission(r.material.emission.r, r.material.emission.g, r.material.emission.b);
+        Vec3 memberLo(1e30f), memberHi(-1e30f);
         for (const Mesh::Vertex& v : mesh.vertices) {
             const Vec3 w = Vec3(model * Vec4(v.position, 1));
             Vec3 n = m * (v.normal / glm::max(scale2, Vec3(1e-8f)));
             const float len = glm::length(n);
             n = len > 1e-12f ? n / len : Vec3(0, 1, 0);
             vertices.push_back({w, n, v.uv, color, emission});
-            lo = glm::min(lo, w);
-            hi = glm::max(hi, w);
+            memberLo = glm::min(memberLo, w);
+            memberHi = glm::max(memberHi, w);
         }
+        lo = glm::min(lo, memberLo);
+        hi = glm::max(hi, memberHi);
+        out.centre = (memberLo + memberHi) * 0.5f;
+        out.top = std::max(out.top, memberHi.y);
         // A mirroring scale turns the winding inside out; put it back so back faces stay culled.
         const bool mirrored = glm::determinant(m) < 0;
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
@@ -247,50 +275,59 @@ void StaticBatches::Rebuild(Patch& p) {
                 // Any corner lies on the face's plane, which bounds where the eye sees its back.
                 backBelow[f] = std::min(backBelow[f], glm::dot(Axis(static_cast<Facing>(f)), a));
             }
-            if (toFull) full[f].insert(full[f].end(), {i0, i1, i2});
-            if (toLow) low[f].insert(low[f].end(), {i0, i1, i2});
+            if (toFull) out.lists[0][f].insert(out.lists[0][f].end(), {i0, i1, i2});
+            if (toLow) out.lists[1][f].insert(out.lists[1][f].end(), {i0, i1, i2});
         }
     };
-    // Tallest first: buildings then hide the street furniture and the flat layers behind and under them
-    // (pavements over roads over the ground) before those are shaded.
-    std::vector<std::pair<float, std::uint64_t>> order;
-    order.reserve(p.members.size());
-    for (std::uint64_t id : p.members) {
-        const MeshRenderer& r = *entries_.at(id).renderer;
-        const glm::mat4 model = r.transform()->localToWorldMatrix();
-        float top = -1e30f;
-        for (const Mesh::Vertex& v : r.sharedMeshPtr()->vertices) top = std::max(top, (model * Vec4(v.position, 1)).y);
-        order.emplace_back(top, id);
-    }
-    std::sort(order.begin(), order.end(), [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first > b.first : a.second < b.second;
-    });
-    for (const auto& [top, id] : order) {
-        const MeshRenderer& r = *entries_.at(id).renderer;
+    for (std::size_t i = 0; i < p.members.size(); ++i) {
+        const MeshRenderer& r = *entries_.at(p.members[i]).renderer;
         const glm::mat4 model = r.transform()->localToWorldMatrix();
         if (IsRound(r)) {
-            append(*Mesh::Primitive(r.primitive), r, model, true, false);
-            append(*Mesh::PrimitiveLowDetail(r.primitive), r, model, false, true);
+            append(*Mesh::Primitive(r.primitive), r, model, members[i], true, false);
+            append(*Mesh::PrimitiveLowDetail(r.primitive), r, model, members[i], false, true);
             fullDetail = std::max(fullDetail, FullDetailDistance(model));
-            p.hasLow = true;
+            hasLow = true;
         } else {
-            append(*r.sharedMeshPtr(), r, model, true, true);
+            append(*r.sharedMeshPtr(), r, model, members[i], true, true);
         }
     }
     p.lo = lo;
     p.hi = hi;
     p.fullDetailDistance = fullDetail;
+    p.hasLow = hasLow;
     p.triangles = 0;
+    std::copy(std::begin(backBelow), std::end(backBelow), std::begin(p.backBelow));
+
+    // Drawing orders. A patch is drawn near to far along the axis the eye looks at it from, so what is
+    // hidden fails the depth test before it is shaded. The large patch has one order, tallest first:
+    // its flat layers lie under one another (pavements over roads over the ground) and are seen from
+    // everywhere.
     std::vector<std::uint32_t> indices;
-    for (int pass = 0; pass < 2; ++pass) {
-        for (int f = 0; f < kFacings; ++f) {
-            const std::vector<std::uint32_t>& list = pass == 0 ? full[f] : low[f];
-            Range& range = pass == 0 ? p.full[f] : p.low[f];
-            range.first = static_cast<GLsizei>(indices.size());
-            range.count = static_cast<GLsizei>(list.size());
-            indices.insert(indices.end(), list.begin(), list.end());
-            if (pass == 0) p.triangles += static_cast<long>(list.size() / 3);
-            p.backBelow[f] = backBelow[f];
+    std::vector<std::size_t> order(members.size());
+    const int orders = p.large ? 1 : kOrders;
+    for (int o = 0; o < kOrders; ++o) {
+        if (o >= orders) {
+            std::memcpy(p.ranges[o], p.ranges[0], sizeof p.ranges[0]);
+            continue;
+        }
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        const Vec3 along = OrderAxis(static_cast<Order>(o));
+        std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            const float ka = p.large ? -members[a].top : glm::dot(members[a].centre, along);
+            const float kb = p.large ? -members[b].top : glm::dot(members[b].centre, along);
+            return ka != kb ? ka < kb : a < b;
+        });
+        for (int detail = 0; detail < 2; ++detail) {
+            for (int f = 0; f < kFacings; ++f) {
+                Range& range = p.ranges[o][detail][f];
+                range.first = static_cast<GLsizei>(indices.size());
+                for (std::size_t i : order) {
+                    const auto& list = members[i].lists[detail][f];
+                    indices.insert(indices.end(), list.begin(), list.end());
+                }
+                range.count = static_cast<GLsizei>(indices.size()) - range.first;
+                if (o == 0 && detail == 0) p.triangles += range.count / 3;
+            }
         }
     }
 

@@ -32,6 +32,8 @@ public:
     // the eye sees from behind (the sides of a block's boxes facing away, the undersides) is not sent at
     // all. The order puts groups that are skipped together next to each other.
     enum Facing { kDown, kEast, kWest, kNorth, kSouth, kUp, kOther, kFacings };
+    // Drawing orders: members near to far for an eye looking along +x, -x, +z or -z.
+    enum Order { kAlongEast, kAlongWest, kAlongNorth, kAlongSouth, kOrders };
     struct Range {
         GLsizei first = 0, count = 0;  // in indices
     };
@@ -41,9 +43,9 @@ public:
         std::vector<std::uint64_t> members;  // draw ids
         bool dirty = true;
         GLuint vao = 0, vbo = 0, ibo = 0;
-        // Round primitives are merged twice, full and with fewer facets: the index buffer holds the
-        // full list then the low-detail list (each in facing groups), and flat members are in both.
-        Range full[kFacings], low[kFacings];
+        // Round primitives are merged twice, full and with fewer facets ([0] and [1]; flat members are
+        // in both), and the index buffer holds every drawing order of each, in facing groups.
+        Range ranges[kOrders][2][kFacings];
         // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f].
         float backBelow[kFacings] = {};
         bool hasLow = false;
@@ -53,6 +55,9 @@ public:
     };
     // Unit vector of an axis facing.
     static Vec3 Axis(Facing f);
+    static Vec3 OrderAxis(Order o);
+    // The order that draws p near to far seen from eye.
+    static Order OrderFor(const Patch& p, const Vec3& eye);
 
     StaticBatches() = default;
     StaticBatches(const StaticBatches&) = delete;
