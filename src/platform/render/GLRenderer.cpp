@@ -353,9 +353,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
                 // Far away a round primitive covers too few pixels to show its facets.
                 const float size = std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
                                                       glm::dot(Vec3(model[1]), Vec3(model[1]))));
-                if (glm::distance(Vec3(model[3]), eyePosition) > Mesh::kFullDetailSizes * size) {
-                    mesh = Mesh::PrimitiveLowDetail(r->primitive).get();
-                }
+                mesh = Mesh::PrimitiveAtDetail(r->primitive,
+                                               Mesh::DetailAt(glm::distance(Vec3(model[3]), eyePosition), size))
+                           .get();
             }
             // A mirroring scale turns the winding inside out; such instances are drawn with the front
             // face flipped, so their outsides stay the faces that show.
@@ -566,8 +566,8 @@ void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool larg
             current = &program;
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
-        const bool full = v.distance <= p.fullDetailDistance || !p.hasLow;
-        const StaticBatches::Range* ranges = p.ranges[StaticBatches::OrderFor(p, eye)][full ? 0 : 1];
+        const int detail = !p.hasRound ? 0 : Mesh::DetailAt(v.distance, p.roundSize);
+        const StaticBatches::Range* ranges = p.ranges[StaticBatches::OrderFor(p, eye)][detail];
         glBindVertexArray(p.vao);
         // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
         GLsizei first = 0, count = 0;

@@ -107,11 +107,13 @@ std::vector<Ring> Hemisphere(float centreY, float radius, int steps, bool top) {
     return out;
 }
 
-std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
+// Detail 0 is the full shape, 1 the low and 2 the far one.
+std::shared_ptr<Mesh> Build(PrimitiveType type, int detail = 0) {
+    const bool low = detail > 0;
     auto m = std::make_shared<Mesh>();
     // Round shapes far away get far fewer facets. Every triangle has a fixed cost in the software
     // rasteriser whatever its size, so even the full shapes are kept lean; smooth normals hide facets.
-    const int segments = low ? 6 : 16;
+    const int segments = detail == 2 ? 4 : low ? 6 : 16;
     switch (type) {
         case PrimitiveType::Box:
             m->name = "Box";
@@ -120,12 +122,12 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
         case PrimitiveType::Sphere: {
             m->name = "Sphere";
             std::vector<Ring> rings;
-            const int steps = low ? 4 : 8;
+            const int steps = detail == 2 ? 3 : low ? 4 : 8;
             for (int i = 0; i <= steps; ++i) {
                 const float phi = -kPi / 2 + kPi * static_cast<float>(i) / steps;
                 rings.push_back({std::cos(phi) * 0.5f, std::sin(phi) * 0.5f, {std::cos(phi), std::sin(phi)}});
             }
-            AddLathe(*m, rings, low ? 7 : 14);
+            AddLathe(*m, rings, detail == 2 ? 5 : low ? 7 : 14);
             break;
         }
         case PrimitiveType::Cylinder:
@@ -137,8 +139,8 @@ std::shared_ptr<Mesh> Build(PrimitiveType type, bool low = false) {
             break;
         case PrimitiveType::Capsule: {
             m->name = "Capsule";
-            auto rings = Hemisphere(-0.5f, 0.5f, low ? 2 : 4, false);
-            auto top = Hemisphere(0.5f, 0.5f, low ? 2 : 4, true);
+            auto rings = Hemisphere(-0.5f, 0.5f, detail == 2 ? 1 : low ? 2 : 4, false);
+            auto top = Hemisphere(0.5f, 0.5f, detail == 2 ? 1 : low ? 2 : 4, true);
             rings.insert(rings.end(), top.begin(), top.end());
             AddLathe(*m, rings, segments);
             break;
@@ -178,10 +180,24 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
 
 std::shared_ptr<const Mesh> Mesh::PrimitiveLowDetail(PrimitiveType type) {
     static const std::array<std::shared_ptr<const Mesh>, 6> all = {
-        Primitive(PrimitiveType::Box),        Build(PrimitiveType::Sphere, true),
-        Build(PrimitiveType::Cylinder, true), Build(PrimitiveType::Capsule, true),
-        Primitive(PrimitiveType::Plane),      Primitive(PrimitiveType::Ramp)};
+        Primitive(PrimitiveType::Box),     Build(PrimitiveType::Sphere, 1), Build(PrimitiveType::Cylinder, 1),
+        Build(PrimitiveType::Capsule, 1), Primitive(PrimitiveType::Plane), Primitive(PrimitiveType::Ramp)};
     return all[static_cast<std::size_t>(type)];
+}
+
+std::shared_ptr<const Mesh> Mesh::PrimitiveFarDetail(PrimitiveType type) {
+    static const std::array<std::shared_ptr<const Mesh>, 6> all = {
+        Primitive(PrimitiveType::Box),     Build(PrimitiveType::Sphere, 2), Build(PrimitiveType::Cylinder, 2),
+        Build(PrimitiveType::Capsule, 2), Primitive(PrimitiveType::Plane), Primitive(PrimitiveType::Ramp)};
+    return all[static_cast<std::size_t>(type)];
+}
+
+std::shared_ptr<const Mesh> Mesh::PrimitiveAtDetail(PrimitiveType type, int detail) {
+    return detail <= 0 ? Primitive(type) : detail == 1 ? PrimitiveLowDetail(type) : PrimitiveFarDetail(type);
+}
+
+int Mesh::DetailAt(float distance, float size) {
+    return distance <= kFullDetailSizes * size ? 0 : distance <= kLowDetailSizes * size ? 1 : 2;
 }
 
 std::shared_ptr<Mesh> Mesh::LoadAsset(const std::string& fullPath) {

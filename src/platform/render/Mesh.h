@@ -31,6 +31,13 @@ public:
     // mesh: it is then under ~50 pixels across in a 60 degree view at 720 lines, where its facets barely
     // show, and the software rasteriser pays for every triangle.
     static constexpr float kFullDetailSizes = 15;
+    // Beyond this many sizes (under ~15 pixels across) the far mesh, a handful of facets, is enough.
+    static constexpr float kLowDetailSizes = 45;
+    static std::shared_ptr<const Mesh> PrimitiveFarDetail(PrimitiveType type);
+    // 0 full, 1 low, 2 far.
+    static std::shared_ptr<const Mesh> PrimitiveAtDetail(PrimitiveType type, int detail);
+    // The detail a round primitive of the given size is drawn with at the given distance.
+    static int DetailAt(float distance, float size);
     // Wavefront OBJ (v, vt, vn, f; polygons are fanned into triangles). Throws DataError.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& fullPath);
     static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& source);

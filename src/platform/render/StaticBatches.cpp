@@ -56,9 +56,9 @@ bool IsRound(const MeshRenderer& r) {
                        r.primitive == PrimitiveType::Capsule);
 }
 
-// The rule of the instanced path: a round primitive shows its full facets within a few sizes.
-float FullDetailDistance(const glm::mat4& model) {
-    return Mesh::kFullDetailSizes * std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
+// A round primitive's size, as the instanced path measures it for its detail.
+float RoundSize(const glm::mat4& model) {
+    return std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
                                       glm::dot(Vec3(model[1]), Vec3(model[1]))));
 }
 
@@ -221,17 +221,18 @@ void StaticBatches::Rebuild(Patch& p) {
     struct MemberTriangles {
         Vec3 centre{0};
         float top = -1e30f;
-        std::vector<std::uint32_t> lists[2][kFacings];  // [full, low][facing]
+        std::vector<std::uint32_t> lists[kDetails][kFacings];
     };
     std::vector<MergedVertex> vertices;
     std::vector<MemberTriangles> members(p.members.size());
     float backBelow[kFacings];
     std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
     Vec3 lo(1e30f), hi(-1e30f);
-    float fullDetail = 0;
-    bool hasLow = false;
+    float roundSize = 0;
+    bool hasRound = false;
+    // Adds mesh's triangles to the lists of the given detail, or of every detail when detail < 0.
     auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, MemberTriangles& out,
-                      bool toFull, bool toLow) {
+                      int detail) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
         const glm::mat3 m(model);
         // Normals go through the inverse transpose; for rotation and scale that is m * (n / scale^2).
@@ -275,26 +276,26 @@ void StaticBatches::Rebuild(Patch& p) {
                 // Any corner lies on the face's plane, which bounds where the eye sees its back.
                 backBelow[f] = std::min(backBelow[f], glm::dot(Axis(static_cast<Facing>(f)), a));
             }
-            if (toFull) out.lists[0][f].insert(out.lists[0][f].end(), {i0, i1, i2});
-            if (toLow) out.lists[1][f].insert(out.lists[1][f].end(), {i0, i1, i2});
+            for (int d = 0; d < kDetails; ++d) {
+                if (detail < 0 || d == detail) out.lists[d][f].insert(out.lists[d][f].end(), {i0, i1, i2});
+            }
         }
     };
     for (std::size_t i = 0; i < p.members.size(); ++i) {
         const MeshRenderer& r = *entries_.at(p.members[i]).renderer;
         const glm::mat4 model = r.transform()->localToWorldMatrix();
         if (IsRound(r)) {
-            append(*Mesh::Primitive(r.primitive), r, model, members[i], true, false);
-            append(*Mesh::PrimitiveLowDetail(r.primitive), r, model, members[i], false, true);
-            fullDetail = std::max(fullDetail, FullDetailDistance(model));
-            hasLow = true;
+            for (int d = 0; d < kDetails; ++d) append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
+            roundSize = std::max(roundSize, RoundSize(model));
+            hasRound = true;
         } else {
-            append(*r.sharedMeshPtr(), r, model, members[i], true, true);
+            append(*r.sharedMeshPtr(), r, model, members[i], -1);
         }
     }
     p.lo = lo;
     p.hi = hi;
-    p.fullDetailDistance = fullDetail;
-    p.hasLow = hasLow;
+    p.roundSize = roundSize;
+    p.hasRound = hasRound;
     p.triangles = 0;
     std::copy(std::begin(backBelow), std::end(backBelow), std::begin(p.backBelow));
 
@@ -317,7 +318,7 @@ void StaticBatches::Rebuild(Patch& p) {
             const float kb = p.large ? -members[b].top : glm::dot(members[b].centre, along);
             return ka != kb ? ka < kb : a < b;
         });
-        for (int detail = 0; detail < 2; ++detail) {
+        for (int detail = 0; detail < kDetails; ++detail) {
             for (int f = 0; f < kFacings; ++f) {
                 Range& range = p.ranges[o][detail][f];
                 range.first = static_cast<GLsizei>(indices.size());

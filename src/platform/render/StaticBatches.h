@@ -34,6 +34,7 @@ public:
     enum Facing { kDown, kEast, kWest, kNorth, kSouth, kUp, kOther, kFacings };
     // Drawing orders: members near to far for an eye looking along +x, -x, +z or -z.
     enum Order { kAlongEast, kAlongWest, kAlongNorth, kAlongSouth, kOrders };
+    static constexpr int kDetails = 3;
     struct Range {
         GLsizei first = 0, count = 0;  // in indices
     };
@@ -43,13 +44,15 @@ public:
         std::vector<std::uint64_t> members;  // draw ids
         bool dirty = true;
         GLuint vao = 0, vbo = 0, ibo = 0;
-        // Round primitives are merged twice, full and with fewer facets ([0] and [1]; flat members are
-        // in both), and the index buffer holds every drawing order of each, in facing groups.
-        Range ranges[kOrders][2][kFacings];
+        // Round primitives are merged at each detail (full, low, far; flat members are in all three),
+        // and the index buffer holds every drawing order of each, in facing groups.
+        Range ranges[kOrders][kDetails][kFacings];
         // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f].
         float backBelow[kFacings] = {};
-        bool hasLow = false;
-        float fullDetailDistance = 0;  // the full list is drawn while the eye is this close to the box
+        bool hasRound = false;
+        // The largest round member's size: the patch's detail is chosen, from the eye's distance to
+        // its box, as that member's would be.
+        float roundSize = 0;
         Vec3 lo{0}, hi{0};             // world bounds
         long triangles = 0;            // in the full list
     };
