@@ -27,7 +27,11 @@ namespace {
 // Lighting is worked out per vertex: every primitive but the round ones has flat faces, where that is
 // exact, and the software rasteriser's cost is mostly per pixel, so the fragment stage only applies
 // fog (and the texture, for textured batches). Fog follows the depth along the view direction, which
-// is linear across a triangle and so exact when interpolated, even on a ground of two triangles.
+// is linear across a triangle and so exact when interpolated, even on a ground of two triangles; only
+// its clamping at the start and end distances is not. VERTEX_FOG mixes the fog in per vertex as well,
+// which saves the rasteriser a sixth of its work per pixel and is used for merged patches, whose
+// triangles are at most a patch wide: across such a triangle the clamp shifts the fog by a few hundredths
+// at most, where it starts or ends.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -43,8 +47,11 @@ uniform vec4 uFogPlane;  // world position to fog amount before clamping
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uFogColor;
 out vec4 vColor;
+#ifndef VERTEX_FOG
 out float vFog;
+#endif
 #ifdef TEXTURED
 out vec2 vUv;
 out vec3 vEmission;
@@ -64,14 +71,20 @@ void main() {
 #else
     vColor = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
 #endif
+#ifdef VERTEX_FOG
+    vColor.rgb = mix(vColor.rgb, uFogColor, clamp(dot(uFogPlane.xyz, world.xyz) + uFogPlane.w, 0.0, 1.0));
+#else
     vFog = dot(uFogPlane.xyz, world.xyz) + uFogPlane.w;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kLitFragment = R"(
 in vec4 vColor;
+#ifndef VERTEX_FOG
 in float vFog;
+#endif
 #ifdef TEXTURED
 in vec2 vUv;
 in vec3 vEmission;
@@ -86,7 +99,11 @@ void main() {
 #else
     vec4 c = vColor;
 #endif
+#ifdef VERTEX_FOG
+    fragColor = c;
+#else
     fragColor = vec4(mix(c.rgb, uFogColor, clamp(vFog, 0.0, 1.0)), c.a);
+#endif
 }
 )";
 
@@ -172,8 +189,10 @@ GLRenderer::~GLRenderer() {
 
 bool GLRenderer::Init() {
     if (ready_) return true;
-    const std::string textured = "#define TEXTURED\n";
+    const std::string textured = "#define TEXTURED\n", vertexFog = "#define VERTEX_FOG\n";
     if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
+        !litVertexFog_.Build("lit, fog per vertex", (vertexFog + kLitVertex).c_str(),
+                             (vertexFog + kLitFragment).c_str()) ||
         !litTextured_.Build("lit textured", (textured + kLitVertex).c_str(), (textured + kLitFragment).c_str()) ||
         !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
         !color_.Build("color", kColorVertex, kColorFragment)) {
@@ -390,7 +409,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
         fogPlane = Vec4(forward / span, -(glm::dot(forward, eyePosition) + settings.fogStartDistance) / span);
     }
-    for (ShaderProgram* p : {&lit_, &litTextured_}) {
+    for (ShaderProgram* p : {&lit_, &litVertexFog_, &litTextured_}) {
         p->Use();
         glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
@@ -560,7 +579,8 @@ void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool larg
     const ShaderProgram* current = nullptr;
     for (const Visible& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
-        const ShaderProgram& program = p.texture ? litTextured_ : lit_;
+        // Only the large patch has triangles wide enough to need its fog worked out per pixel.
+        const ShaderProgram& program = p.texture ? litTextured_ : large ? lit_ : litVertexFog_;
         if (&program != current) {
             program.Use();
             current = &program;

@@ -95,7 +95,7 @@ private:
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();
 
-    ShaderProgram lit_, litTextured_, particle_, color_;
+    ShaderProgram lit_, litVertexFog_, litTextured_, particle_, color_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
