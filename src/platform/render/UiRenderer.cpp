@@ -35,6 +35,15 @@ out vec4 fragColor;
 void main() { fragColor = vColor * texture(uTexture, vUv); }
 )";
 
+// Plain colour (images without a sprite): sampling a white pixel would cost the software rasteriser more
+// than the rest of the shading.
+const char* kUiPlainFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 constexpr float kPi = 3.14159265358979f;
 
 // Places points given in the item's rectangle (pixels) on the screen, turned about the pivot.
@@ -78,7 +87,9 @@ std::string UiRenderer::FontPath() {
 
 bool UiRenderer::Init() {
     if (ready_) return true;
-    if (!program_.Build("ui", kUiVertex, kUiFragment)) return false;
+    if (!program_.Build("ui", kUiVertex, kUiFragment) || !plain_.Build("ui plain", kUiVertex, kUiPlainFragment)) {
+        return false;
+    }
     glGenVertexArrays(1, &vao_);
     glBindVertexArray(vao_);
     glGenBuffers(1, &vbo_);
@@ -289,6 +300,7 @@ void UiRenderer::AddText(const ui::DrawItem& item, const CachedTexture& tex, std
 
 void UiRenderer::Flush(GLuint texture, std::vector<Vertex>& vertices, int& calls) {
     if (vertices.empty()) return;
+    (texture == white_ ? plain_ : program_).Use();
     glBindTexture(GL_TEXTURE_2D, texture);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
@@ -305,9 +317,11 @@ int UiRenderer::Draw(const std::vector<ui::DrawItem>& items, int width, int heig
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    program_.Use();
-    glUniform2f(program_.Uniform("uScreen"), static_cast<float>(std::max(width, 1)),
-                static_cast<float>(std::max(height, 1)));
+    for (ShaderProgram* p : {&plain_, &program_}) {
+        p->Use();
+        glUniform2f(p->Uniform("uScreen"), static_cast<float>(std::max(width, 1)),
+                    static_cast<float>(std::max(height, 1)));
+    }
     glUniform1i(program_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(vao_);

@@ -56,7 +56,7 @@ private:
     void Flush(GLuint texture, std::vector<Vertex>& vertices, int& calls);
     void Purge();
 
-    ShaderProgram program_;
+    ShaderProgram program_, plain_;
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::map<std::string, CachedTexture> texts_;
