@@ -55,18 +55,7 @@ struct FixtureScene {
 
 }  // namespace
 
-class GLRendererTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        window = rendertest::OpenTestWindow();
-        ASSERT_TRUE(window) << "no GL window on the offscreen driver";
-        service = &engine.Service<RenderService>();
-        ASSERT_TRUE(service->Init());
-    }
-    std::unique_ptr<Window> window;
-    Engine engine;
-    RenderService* service = nullptr;
-};
+class GLRendererTest : public rendertest::WindowedTest {};
 
 TEST_F(GLRendererTest, FixtureSceneColoursAndOrientation) {
     FixtureScene scene(engine);

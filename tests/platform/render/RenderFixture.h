@@ -23,6 +23,20 @@ inline std::unique_ptr<platform::Window> OpenTestWindow(int w = 320, int h = 180
     return platform::Window::Open(o);
 }
 
+// A test with an engine whose renderer draws into a hidden 320 x 180 window.
+class WindowedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        window = OpenTestWindow();
+        ASSERT_TRUE(window) << "no GL window on the offscreen driver";
+        service = &engine.Service<platform::RenderService>();
+        ASSERT_TRUE(service->Init());
+    }
+    std::unique_ptr<platform::Window> window;
+    platform::Engine engine;
+    platform::RenderService* service = nullptr;
+};
+
 struct Rgb {
     int r, g, b;
 };

@@ -44,13 +44,11 @@ int CountDifferent(const Picture& a, const Picture& b, int tolerance) {
 
 // A street seen from above and to the side: boxes square to the axes and turned, a ramp, a box mirrored
 // by a negative scale, a glowing box, a textured box and a ground, all still, so they end up merged.
-class StaticBatchesTest : public ::testing::Test {
+class StaticBatchesTest : public rendertest::WindowedTest {
 protected:
     void SetUp() override {
-        window = rendertest::OpenTestWindow();
-        ASSERT_TRUE(window) << "no GL window on the offscreen driver";
-        service = &engine.Service<RenderService>();
-        ASSERT_TRUE(service->Init());
+        WindowedTest::SetUp();
+        if (HasFatalFailure()) return;
 
         GameObject* cam = engine.CreateGameObject("Main Camera");
         cam->tag = "MainCamera";
@@ -88,9 +86,6 @@ protected:
     }
     Picture Shot() { return service->Capture(camera, 320, 180, false); }
 
-    std::unique_ptr<Window> window;
-    Engine engine;
-    RenderService* service = nullptr;
     Camera* camera = nullptr;
     MeshRenderer *red = nullptr, *turned = nullptr, *mirrored = nullptr, *textured = nullptr;
 };
