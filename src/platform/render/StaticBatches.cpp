@@ -93,7 +93,7 @@ Vec3 StaticBatches::Axis(Facing f) {
 
 std::size_t StaticBatches::PatchKeyHash::operator()(const PatchKey& k) const {
     std::uint64_t h = Mix(0xcbf29ce484222325ull, static_cast<std::uint32_t>(k.x));
-    h = Mix(h, static_cast<std::uint32_t>(k.z));
+    h = Mix(h, static_cast<std::uint32_t>(k.z) * 2u + (k.large ? 1u : 0u));
     return static_cast<std::size_t>(Mix(h, reinterpret_cast<std::uintptr_t>(k.texture)));
 }
 
@@ -185,9 +185,9 @@ void StaticBatches::Join(std::uint64_t id, Entry& e) {
     }
     const Vec3 centre = (lo + hi) * 0.5f;
     const bool large = std::max(hi.x - lo.x, hi.z - lo.z) > kPatchSize;
-    PatchKey key{large ? INT32_MIN : static_cast<int>(std::floor(centre.x / kPatchSize)),
-                 large ? INT32_MIN : static_cast<int>(std::floor(centre.z / kPatchSize)),
-                 r.material.texture.get()};
+    const float size = large ? kLargePatchSize : kPatchSize;
+    PatchKey key{static_cast<int>(std::floor(centre.x / size)), static_cast<int>(std::floor(centre.z / size)),
+                 r.material.texture.get(), large};
     Patch*& p = byKey_[key];
     if (!p) {
         patches_.push_back(std::make_unique<Patch>());

@@ -24,9 +24,10 @@ class StaticBatches {
 public:
     // Frames a renderer must stay unchanged before it is merged.
     static constexpr int kSettleFrames = 30;
-    // Patches are squares of this many metres; a renderer wider than one goes to the patch of
-    // large objects (grounds, long roads), which is drawn after every other opaque thing.
+    // Patches are squares of this many metres; a renderer wider than one goes to a large patch (grounds,
+    // long roads), a square of kLargePatchSize, and large patches are drawn after every other opaque thing.
     static constexpr float kPatchSize = 40;
+    static constexpr float kLargePatchSize = 160;
 
     // Triangles facing straight along one world axis are grouped by that axis, so that a whole group
     // the eye sees from behind (the sides of a block's boxes facing away, the undersides) is not sent at
@@ -89,6 +90,7 @@ private:
     struct PatchKey {
         int x, z;
         const Texture* texture;
+        bool large;
         bool operator==(const PatchKey&) const = default;
     };
     struct PatchKeyHash {
