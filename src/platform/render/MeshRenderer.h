@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh (a built-in primitive, or a loaded one when `mesh` is set) with a material at its
-// object's transform. Renderers sharing a mesh and texture are drawn together in one instanced call.
+// object's transform. Renderers sharing a mesh and texture are drawn together in one instanced call;
+// renderers that stay still are merged with their neighbours (see StaticBatches).
 #include <cstdint>
 #include <memory>
 
