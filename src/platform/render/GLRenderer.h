@@ -1,8 +1,7 @@
 #pragma once
 // Draws the loaded scenes through OpenGL 3.3 core (GLES 3 compatible): still meshes from merged patches,
 // moving ones batched by mesh and texture into instanced calls, billboard particles, camera-facing
-// lines and skid-mark strips, with a
-// directional light, ambient light and distance fog.
+// lines and skid-mark strips, with a directional light, ambient light and distance fog.
 #include <epoxy/gl.h>
 
 #include <cstdint>
