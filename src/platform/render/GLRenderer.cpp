@@ -320,6 +320,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     glViewport(0, 0, width, height);
+    // Dithering (on by default in GL) costs the software rasteriser per pixel and shows nothing at 8 bits
+    // per channel.
+    glDisable(GL_DITHER);
     const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
