@@ -1,9 +1,13 @@
 #pragma once
 // The components of one kind that are running (OnEnable has run, OnDisable has not), for systems that
 // visit them every frame and must not search every object to find them. A component joins in its
-// OnEnable and leaves in its OnDisable and its destructor; the order of the list is not meaningful.
+// OnEnable and leaves in its OnDisable and its destructor (RunningComponent does both); the order of
+// the list is not meaningful.
 #include <cstddef>
 #include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace platform {
 
@@ -41,6 +45,21 @@ public:
         ++changes();
     }
     static const std::vector<T*>& All() { return list(); }
+    // Of the members pred accepts, the one whose object is oldest: the one a search over every object in
+    // creation order would meet first. Nullptr when none.
+    template <class Pred>
+    static T* Oldest(Pred pred) {
+        T* found = nullptr;
+        for (T* c : list()) {
+            if (pred(*c) && (!found || c->gameObject()->creationRank() < found->gameObject()->creationRank())) {
+                found = c;
+            }
+        }
+        return found;
+    }
+    static T* Oldest() {
+        return Oldest([](const T&) { return true; });
+    }
     // Goes up by one at every join and leave.
     static std::size_t Changes() { return changes(); }
 
@@ -57,6 +76,19 @@ private:
         static std::size_t n = 0;
         return n;
     }
+};
+
+// A component kept in RunningSet<T> while it runs. A subclass overriding OnEnable or OnDisable calls
+// these too.
+template <class T>
+class RunningComponent : public Component {
+public:
+    ~RunningComponent() override { RunningSet<T>::Remove(listed_); }
+    void OnEnable() override { RunningSet<T>::Add(static_cast<T*>(this), listed_); }
+    void OnDisable() override { RunningSet<T>::Remove(listed_); }
+
+private:
+    typename RunningSet<T>::Slot listed_;
 };
 
 }  // namespace platform

@@ -16,28 +16,19 @@ void Camera::Fields(FieldList<Camera>& f) {
 }
 CD_COMPONENT(Camera);
 
-namespace {
-// Of two candidates the older object wins, as a search over every object in creation order would find.
-bool Older(const Camera* a, const Camera* b) {
-    return a->gameObject()->creationRank() < b->gameObject()->creationRank();
-}
-}  // namespace
-
 Camera* Camera::main() {
-    Camera* found = nullptr;
-    for (Camera* c : RunningSet<Camera>::All()) {
-        if (c->CompareTag("MainCamera") && (!found || Older(c, found))) found = c;
-    }
-    return found;
+    return RunningSet<Camera>::Oldest([](const Camera& c) { return c.CompareTag("MainCamera"); });
 }
 
 Camera* Camera::Current() {
     if (Camera* m = main()) return m;
-    Camera* best = nullptr;
-    for (Camera* c : RunningSet<Camera>::All()) {
-        if (!best || c->depth < best->depth || (c->depth == best->depth && Older(c, best))) best = c;
+    // The lowest depth; of equals, the oldest.
+    const Camera* lowest = nullptr;
+    for (const Camera* c : RunningSet<Camera>::All()) {
+        if (!lowest || c->depth < lowest->depth) lowest = c;
     }
-    return best;
+    return lowest ? RunningSet<Camera>::Oldest([&](const Camera& c) { return c.depth == lowest->depth; })
+                  : nullptr;
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

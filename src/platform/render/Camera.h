@@ -1,7 +1,6 @@
 #pragma once
 // A perspective view. The main camera is the enabled one on an object tagged "MainCamera"; the
 // renderer falls back to any enabled camera so that a scene without the tag still shows.
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
@@ -10,7 +9,7 @@ namespace platform {
 template <class T>
 class FieldList;
 
-class Camera : public Component {
+class Camera : public RunningComponent<Camera> {
 public:
     float fieldOfView = 60;  // vertical, degrees
     float nearClipPlane = 0.3f;
@@ -29,13 +28,6 @@ public:
     Vec3 WorldToScreenPoint(const Vec3& world, int width, int height) const;
 
     static void Fields(FieldList<Camera>& f);
-
-    ~Camera() override { RunningSet<Camera>::Remove(listed_); }
-    void OnEnable() override { RunningSet<Camera>::Add(this, listed_); }
-    void OnDisable() override { RunningSet<Camera>::Remove(listed_); }
-
-private:
-    RunningSet<Camera>::Slot listed_;
 };
 
 }  // namespace platform

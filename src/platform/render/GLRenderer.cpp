@@ -361,31 +361,26 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     moving_.clear();
     statics_.Update(RunningSet<MeshRenderer>::All(), moving_);
     for (MeshRenderer* r : moving_) {
-        {
-            const Mesh* mesh = r->sharedMeshPtr();
-            if (!mesh || mesh->indices.empty()) continue;
-            const Texture* tex = r->material.texture.get();
-            const bool transparent = r->material.color.a < 0.999f;
-            const glm::mat4 model = r->transform()->localToWorldMatrix();
-            if (!visible(model, *mesh)) {
-                ++stats_.culled;
-                continue;
-            }
-            if (!r->mesh) {
-                // Far away a round primitive covers too few pixels to show its facets.
-                const float size = std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
-                                                      glm::dot(Vec3(model[1]), Vec3(model[1]))));
-                mesh = Mesh::PrimitiveAtDetail(r->primitive,
-                                               Mesh::DetailAt(glm::distance(Vec3(model[3]), eyePosition), size))
-                           .get();
-            }
-            // A mirroring scale turns the winding inside out; such instances are drawn with the front
-            // face flipped, so their outsides stay the faces that show.
-            const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
-            Batch& b = batches_[{mesh, tex, transparent, mirrored}];
-            b.mesh = mesh, b.texture = tex, b.transparent = transparent, b.mirrored = mirrored;
-            b.instances.push_back({model, ToVec4(r->material.color), ToVec4(r->material.emission)});
+        const Mesh* mesh = r->sharedMeshPtr();
+        if (!mesh || mesh->indices.empty()) continue;
+        const Texture* tex = r->material.texture.get();
+        const bool transparent = r->material.color.a < 0.999f;
+        const glm::mat4 model = r->transform()->localToWorldMatrix();
+        if (!visible(model, *mesh)) {
+            ++stats_.culled;
+            continue;
         }
+        if (!r->mesh) {
+            // Far away a round primitive covers too few pixels to show its facets.
+            const float distance = glm::distance(Vec3(model[3]), eyePosition);
+            mesh = Mesh::PrimitiveAtDetail(r->primitive, Mesh::DetailAt(distance, Mesh::PrimitiveSize(model))).get();
+        }
+        // A mirroring scale turns the winding inside out; such instances are drawn with the front
+        // face flipped, so their outsides stay the faces that show.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        Batch& b = batches_[{mesh, tex, transparent, mirrored}];
+        b.mesh = mesh, b.texture = tex, b.transparent = transparent, b.mirrored = mirrored;
+        b.instances.push_back({model, ToVec4(r->material.color), ToVec4(r->material.emission)});
     }
     const std::vector<ParticleSystem*>& particleSystems = RunningSet<ParticleSystem>::All();
     const std::vector<LineRenderer*>& lines = RunningSet<LineRenderer>::All();
@@ -582,7 +577,7 @@ void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool larg
     const ShaderProgram* current = nullptr;
     for (const Visible& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
-        // Only the large patch has triangles wide enough to need its fog worked out per pixel.
+        // Only large patches have triangles wide enough to need their fog worked out per pixel.
         const ShaderProgram& program = p.texture ? litTextured_ : large ? lit_ : litVertexFog_;
         if (&program != current) {
             program.Use();

@@ -12,11 +12,7 @@ void Light::Fields(FieldList<Light>& f) {
 CD_COMPONENT(Light);
 
 Light* Light::Sun() {
-    Light* found = nullptr;
-    for (Light* l : RunningSet<Light>::All()) {
-        if (!found || l->gameObject()->creationRank() < found->gameObject()->creationRank()) found = l;
-    }
-    return found;
+    return RunningSet<Light>::Oldest();
 }
 
 Vec3 Light::direction() const {

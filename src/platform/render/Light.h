@@ -1,6 +1,5 @@
 #pragma once
 // The sun: a directional light shining along its object's forward axis.
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
@@ -9,7 +8,7 @@ namespace platform {
 template <class T>
 class FieldList;
 
-class Light : public Component {
+class Light : public RunningComponent<Light> {
 public:
     Color color{1, 0.96f, 0.9f, 1};
     float intensity = 1;
@@ -19,13 +18,6 @@ public:
     Vec3 direction() const;  // the way the light travels
 
     static void Fields(FieldList<Light>& f);
-
-    ~Light() override { RunningSet<Light>::Remove(listed_); }
-    void OnEnable() override { RunningSet<Light>::Add(this, listed_); }
-    void OnDisable() override { RunningSet<Light>::Remove(listed_); }
-
-private:
-    RunningSet<Light>::Slot listed_;
 };
 
 }  // namespace platform

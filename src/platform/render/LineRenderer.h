@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
@@ -12,7 +11,7 @@ namespace platform {
 template <class T>
 class FieldList;
 
-class LineRenderer : public Component {
+class LineRenderer : public RunningComponent<LineRenderer> {
 public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true;  // otherwise positions are in the object's local space
@@ -30,13 +29,6 @@ public:
     std::vector<Vec3> WorldPoints() const;
 
     static void Fields(FieldList<LineRenderer>& f);
-
-    ~LineRenderer() override { RunningSet<LineRenderer>::Remove(listed_); }
-    void OnEnable() override { RunningSet<LineRenderer>::Add(this, listed_); }
-    void OnDisable() override { RunningSet<LineRenderer>::Remove(listed_); }
-
-private:
-    RunningSet<LineRenderer>::Slot listed_;
 };
 
 }  // namespace platform

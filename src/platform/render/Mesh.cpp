@@ -196,6 +196,10 @@ std::shared_ptr<const Mesh> Mesh::PrimitiveAtDetail(PrimitiveType type, int deta
     return detail <= 0 ? Primitive(type) : detail == 1 ? PrimitiveLowDetail(type) : PrimitiveFarDetail(type);
 }
 
+float Mesh::PrimitiveSize(const glm::mat4& model) {
+    return std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1]))));
+}
+
 int Mesh::DetailAt(float distance, float size) {
     return distance <= kFullDetailSizes * size ? 0 : distance <= kLowDetailSizes * size ? 1 : 2;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/data/Fields.h"
 #include "platform/render/Material.h"
@@ -22,7 +21,7 @@ struct EnumInfo<PrimitiveType> {
         {PrimitiveType::Plane, "Plane"},       {PrimitiveType::Ramp, "Ramp"}};
 };
 
-class MeshRenderer : public Component {
+class MeshRenderer : public RunningComponent<MeshRenderer> {
 public:
     PrimitiveType primitive = PrimitiveType::Box;
     std::shared_ptr<Mesh> mesh;  // overrides the primitive when set
@@ -36,10 +35,6 @@ public:
 
     static void Fields(FieldList<MeshRenderer>& f);
 
-    ~MeshRenderer() override { RunningSet<MeshRenderer>::Remove(listed_); }
-    void OnEnable() override { RunningSet<MeshRenderer>::Add(this, listed_); }
-    void OnDisable() override { RunningSet<MeshRenderer>::Remove(listed_); }
-
 private:
     struct DrawId {
         DrawId() : value(++s_last) {}
@@ -48,7 +43,6 @@ private:
         std::uint64_t value;
         static inline std::uint64_t s_last = 0;
     };
-    RunningSet<MeshRenderer>::Slot listed_;
     DrawId drawId_;
 };
 

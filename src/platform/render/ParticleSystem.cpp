@@ -55,7 +55,7 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::OnDisable() {
-    RunningSet<ParticleSystem>::Remove(listed_);
+    RunningComponent::OnDisable();
     // An inactive effect shows nothing when it comes back.
     playing_ = false;
     particles_.clear();

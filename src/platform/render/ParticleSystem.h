@@ -5,7 +5,6 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
@@ -14,7 +13,7 @@ namespace platform {
 template <class T>
 class FieldList;
 
-class ParticleSystem : public Component {
+class ParticleSystem : public RunningComponent<ParticleSystem> {
 public:
     struct EmissionModule {
         bool enabled = true;
@@ -59,13 +58,10 @@ public:
 
     void Awake() override;
     void Update() override;
-    void OnEnable() override { RunningSet<ParticleSystem>::Add(this, listed_); }
     void OnDisable() override;
-    ~ParticleSystem() override { RunningSet<ParticleSystem>::Remove(listed_); }
     static void Fields(FieldList<ParticleSystem>& f);
 
 private:
-    RunningSet<ParticleSystem>::Slot listed_;
     float Random01();
     std::vector<Particle> particles_;
     bool playing_ = false;

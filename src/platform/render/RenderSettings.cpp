@@ -16,10 +16,7 @@ CD_COMPONENT(RenderSettings);
 
 const RenderSettings& RenderSettings::Active() {
     static const RenderSettings defaults;
-    const RenderSettings* found = nullptr;
-    for (const RenderSettings* s : RunningSet<RenderSettings>::All()) {
-        if (!found || s->gameObject()->creationRank() < found->gameObject()->creationRank()) found = s;
-    }
+    const RenderSettings* found = RunningSet<RenderSettings>::Oldest();
     return found ? *found : defaults;
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 // A scene's ambient light and distance fog. Without one in the loaded scenes the defaults apply.
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
@@ -9,7 +8,7 @@ namespace platform {
 template <class T>
 class FieldList;
 
-class RenderSettings : public Component {
+class RenderSettings : public RunningComponent<RenderSettings> {
 public:
     Color ambientLight{0.35f, 0.38f, 0.45f, 1};
     bool fog = true;
@@ -21,13 +20,6 @@ public:
     static const RenderSettings& Active();
 
     static void Fields(FieldList<RenderSettings>& f);
-
-    ~RenderSettings() override { RunningSet<RenderSettings>::Remove(listed_); }
-    void OnEnable() override { RunningSet<RenderSettings>::Add(this, listed_); }
-    void OnDisable() override { RunningSet<RenderSettings>::Remove(listed_); }
-
-private:
-    RunningSet<RenderSettings>::Slot listed_;
 };
 
 }  // namespace platform

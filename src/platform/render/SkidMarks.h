@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/Component.h"
 #include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
 
@@ -13,7 +12,7 @@ namespace platform {
 template <class T>
 class FieldList;
 
-class SkidMarks : public Component {
+class SkidMarks : public RunningComponent<SkidMarks> {
 public:
     int maxMarks = 2048;
     float markWidth = 0.3f;
@@ -41,12 +40,7 @@ public:
 
     static void Fields(FieldList<SkidMarks>& f);
 
-    ~SkidMarks() override { RunningSet<SkidMarks>::Remove(listed_); }
-    void OnEnable() override { RunningSet<SkidMarks>::Add(this, listed_); }
-    void OnDisable() override { RunningSet<SkidMarks>::Remove(listed_); }
-
 private:
-    RunningSet<SkidMarks>::Slot listed_;
     std::vector<Section> sections_;
     int next_ = 0;
     std::uint64_t serial_ = 0;

@@ -56,12 +56,6 @@ bool IsRound(const MeshRenderer& r) {
                        r.primitive == PrimitiveType::Capsule);
 }
 
-// A round primitive's size, as the instanced path measures it for its detail.
-float RoundSize(const glm::mat4& model) {
-    return std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])),
-                                      glm::dot(Vec3(model[1]), Vec3(model[1]))));
-}
-
 }  // namespace
 
 Vec3 StaticBatches::OrderAxis(Order o) {
@@ -286,7 +280,7 @@ void StaticBatches::Rebuild(Patch& p) {
         const glm::mat4 model = r.transform()->localToWorldMatrix();
         if (IsRound(r)) {
             for (int d = 0; d < kDetails; ++d) append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
-            roundSize = std::max(roundSize, RoundSize(model));
+            roundSize = std::max(roundSize, Mesh::PrimitiveSize(model));
             hasRound = true;
         } else {
             append(*r.sharedMeshPtr(), r, model, members[i], -1);
@@ -300,7 +294,7 @@ void StaticBatches::Rebuild(Patch& p) {
     std::copy(std::begin(backBelow), std::end(backBelow), std::begin(p.backBelow));
 
     // Drawing orders. A patch is drawn near to far along the axis the eye looks at it from, so what is
-    // hidden fails the depth test before it is shaded. The large patch has one order, tallest first:
+    // hidden fails the depth test before it is shaded. A large patch has one order, tallest first:
     // its flat layers lie under one another (pavements over roads over the ground) and are seen from
     // everywhere.
     std::vector<std::uint32_t> indices;
