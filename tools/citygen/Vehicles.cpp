@@ -310,57 +310,26 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                           {0.2f, 0.45f, 0.8f},
                                           160,
                                           0.55f})});
-    out.push_back({"Sedan.json", Car({"Sedan",
-                                      1.8f,
-                                      4.5f,
-                                      0.7f,
-                                      0.35f,
-                                      0.6f,
-                                      2.4f,
-                                      -0.2f,
-                                      0.34f,
-                                      2.7f,
-                                      1.5f,
-                                      1400,
-                                      {0.55f, 0.1f, 0.12f},
-                                      {0.55f, 0.1f, 0.12f},
-                                      180,
-                                      0.55f})});
-    Json taxi = Car({"Taxi",
-                     1.8f,
-                     4.5f,
-                     0.7f,
-                     0.35f,
-                     0.6f,
-                     2.4f,
-                     -0.2f,
-                     0.34f,
-                     2.7f,
-                     1.5f,
-                     1400,
-                     {0.95f, 0.78f, 0.1f},
-                     {0.95f, 0.78f, 0.1f},
-                     170,
-                     0.55f});
+    // The taxi and the police car are sedans in other colours (the police car a little longer and heavier).
+    const CarShape sedan{"Sedan", 1.8f, 4.5f, 0.7f,  0.35f, 0.6f, 2.4f, -0.2f, 0.34f, 2.7f, 1.5f, 1400,
+                         {0.55f, 0.1f, 0.12f}, {0.55f, 0.1f, 0.12f}, 180, 0.55f};
+    out.push_back({"Sedan.json", Car(sedan)});
+    CarShape taxiShape = sedan;
+    taxiShape.name = "Taxi";
+    taxiShape.body = taxiShape.cabin = {0.95f, 0.78f, 0.1f};
+    taxiShape.maxSpeedKmh = 170;
+    Json taxi = Car(taxiShape);
     taxi["children"][0]["children"].push_back(Part("RoofSign", "Box", {0, 0.35f + 0.7f + 0.6f + 0.15f, -0.2f},
                                                    {0.6f, 0.25f, 0.3f}, {1, 1, 0.9f}, {0.6f, 0.6f, 0.4f}));
     out.push_back({"Taxi.json", taxi});
-    Json police = Car({"PoliceCar",
-                       1.8f,
-                       4.6f,
-                       0.7f,
-                       0.35f,
-                       0.6f,
-                       2.4f,
-                       -0.2f,
-                       0.34f,
-                       2.7f,
-                       1.5f,
-                       1500,
-                       {0.92f, 0.92f, 0.95f},
-                       {0.1f, 0.15f, 0.45f},
-                       200,
-                       0.55f});
+    CarShape policeShape = sedan;
+    policeShape.name = "PoliceCar";
+    policeShape.length = 4.6f;
+    policeShape.mass = 1500;
+    policeShape.body = {0.92f, 0.92f, 0.95f};
+    policeShape.cabin = {0.1f, 0.15f, 0.45f};
+    policeShape.maxSpeedKmh = 200;
+    Json police = Car(policeShape);
     police["children"][0]["children"].push_back(Part("LightBarRed", "Box", {-0.3f, 1.8f, -0.2f},
                                                      {0.55f, 0.15f, 0.25f}, {0.9f, 0.1f, 0.1f},
                                                      {0.7f, 0.05f, 0.05f}));
