@@ -46,25 +46,11 @@ static void BM_MainGameLoad(benchmark::State& state) {
 BENCHMARK(BM_MainGameLoad)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 static void BM_MainGameStreetLevelFrame(benchmark::State& state) {
-    auto window = bench::OpenFrameBenchWindow(state);
-    if (!window) return;
-    {
-        Engine engine;
-        Screen::SetSize(1280, 720);
-        RenderService& render = engine.Service<RenderService>();
-        if (!render.Init()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
-        if (!engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single)) {
-            state.SkipWithError("MainGame did not load");
-            return;
-        }
-        // The player stands at the start on the pavement; the camera settles behind it.
-        for (int i = 0; i < 60; ++i) engine.Tick(1.0f / 60);
-        bench::MeasureFrames(state, engine, render, *window);
-        render.Shutdown();
-    }
-    Log::SetConsole(true);
+    // The player stands at the start on the pavement; in 60 frames the camera settles behind it.
+    bench::RunFrameBench(state, 60, [&](Engine& engine) {
+        if (engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single)) return true;
+        state.SkipWithError("MainGame did not load");
+        return false;
+    });
 }
 BENCHMARK(BM_MainGameStreetLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);

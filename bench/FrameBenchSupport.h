@@ -16,6 +16,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Window.h"
 
@@ -87,6 +88,28 @@ inline void MeasureFrames(benchmark::State& state, platform::Engine& engine, pla
     state.counters["instances"] = render.lastFrameStats().instances;
     state.counters["culled"] = render.lastFrameStats().culled;
     state.counters["triangles"] = static_cast<double>(render.lastFrameStats().triangles);
+}
+
+// The whole frame benchmark: the window, an engine of 1280 x 720 with the renderer, the world that build
+// makes (it returns false, having called SkipWithError, when it can't), warmUpFrames frames and then the
+// measured ones.
+template <class Build>
+void RunFrameBench(benchmark::State& state, int warmUpFrames, Build build) {
+    auto window = OpenFrameBenchWindow(state);
+    if (!window) return;
+    {
+        platform::Engine engine;
+        platform::Screen::SetSize(1280, 720);
+        platform::RenderService& render = engine.Service<platform::RenderService>();
+        if (!render.Init()) {
+            state.SkipWithError("renderer did not start");
+        } else if (build(engine)) {
+            for (int i = 0; i < warmUpFrames; ++i) engine.Tick(1.0f / 60);
+            MeasureFrames(state, engine, render, *window);
+        }
+        render.Shutdown();
+    }
+    platform::Log::SetConsole(true);
 }
 
 }  // namespace bench

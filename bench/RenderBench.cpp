@@ -103,21 +103,10 @@ void BuildCity(Engine& engine) {
 }  // namespace
 
 static void BM_CityFrameWithHud(benchmark::State& state) {
-    auto window = bench::OpenFrameBenchWindow(state);
-    if (!window) return;
-    {
-        Engine engine;
-        Screen::SetSize(1280, 720);
-        RenderService& render = engine.Service<RenderService>();
-        if (!render.Init()) {
-            state.SkipWithError("renderer did not start");
-            return;
-        }
+    // Three frames for the uploads and the text textures.
+    bench::RunFrameBench(state, 3, [](Engine& engine) {
         BuildCity(engine);
-        for (int i = 0; i < 3; ++i) engine.Tick(1.0f / 60);  // uploads and text textures
-        bench::MeasureFrames(state, engine, render, *window);
-        render.Shutdown();
-    }
-    Log::SetConsole(true);
+        return true;
+    });
 }
 BENCHMARK(BM_CityFrameWithHud)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
