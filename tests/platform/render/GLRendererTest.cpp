@@ -16,36 +16,10 @@ using rendertest::Rgb;
 
 namespace {
 
-// A red box in front of the camera on a grey ground, a small green box to the right, a light shining
-// down and away from the camera, ambient 0.2, no fog.
+// The lit stage with a small green box to the right of the red one.
 struct FixtureScene {
     Camera* camera;
-    explicit FixtureScene(Engine& engine) {
-        GameObject* cam = engine.CreateGameObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform()->SetPosition({0, 1, -5});
-        camera = cam->AddComponent<Camera>();
-        camera->backgroundColor = {0, 0, 1, 1};
-        camera->fieldOfView = 60;
-
-        GameObject* sun = engine.CreateGameObject("Sun");
-        sun->transform()->SetForward(glm::normalize(Vec3(0, -1, 1)));
-        sun->AddComponent<Light>()->color = {1, 1, 1, 1};
-
-        auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
-        settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-        settings->fog = false;
-
-        GameObject* ground = engine.CreateGameObject("Ground");
-        ground->transform()->SetLocalScale({10, 1, 10});
-        auto* g = ground->AddComponent<MeshRenderer>();
-        g->primitive = PrimitiveType::Plane;
-        g->material.color = {0.5f, 0.5f, 0.5f, 1};
-
-        GameObject* box = engine.CreateGameObject("Red Box");
-        box->transform()->SetPosition({0, 1, 0});
-        box->AddComponent<MeshRenderer>()->material.color = {1, 0, 0, 1};
-
+    explicit FixtureScene(Engine& engine) : camera(rendertest::LitStage(engine)) {
         GameObject* marker = engine.CreateGameObject("Green Box");
         marker->transform()->SetPosition({2.5f, 1, 0});
         marker->transform()->SetLocalScale({0.5f, 0.5f, 0.5f});

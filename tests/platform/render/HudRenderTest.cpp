@@ -22,34 +22,13 @@ namespace {
 
 // The window's frame as the player sees it: the 3D fixture under a HUD, 320 x 180 pixels, so the
 // 1280 x 720 canvas is drawn at a quarter of its size.
-class HudRenderTest : public ::testing::Test {
+class HudRenderTest : public rendertest::WindowedTest {
 protected:
     void SetUp() override {
-        window = rendertest::OpenTestWindow(320, 180);
-        ASSERT_TRUE(window);
+        WindowedTest::SetUp();
+        if (HasFatalFailure()) return;
         Screen::SetSize(320, 180);
-        service = &engine.Service<RenderService>();
-        ASSERT_TRUE(service->Init());
-
-        GameObject* cam = engine.CreateGameObject("Main Camera");
-        cam->tag = "MainCamera";
-        cam->transform()->SetPosition({0, 1, -5});
-        cam->AddComponent<Camera>()->backgroundColor = {0, 0, 1, 1};
-        GameObject* sun = engine.CreateGameObject("Sun");
-        sun->transform()->SetForward(glm::normalize(Vec3(0, -1, 1)));
-        sun->AddComponent<Light>()->color = {1, 1, 1, 1};
-        auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
-        settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
-        settings->fog = false;
-        GameObject* ground = engine.CreateGameObject("Ground");
-        ground->transform()->SetLocalScale({10, 1, 10});
-        auto* g = ground->AddComponent<MeshRenderer>();
-        g->primitive = PrimitiveType::Plane;
-        g->material.color = {0.5f, 0.5f, 0.5f, 1};
-        GameObject* box = engine.CreateGameObject("Red Box");
-        box->transform()->SetPosition({0, 1, 0});
-        box->AddComponent<MeshRenderer>()->material.color = {1, 0, 0, 1};
-
+        rendertest::LitStage(engine);
         canvas = engine.CreateGameObject("Canvas");
         canvas->AddComponent<Canvas>();
     }
@@ -72,9 +51,6 @@ protected:
         return service->ReadBackBuffer(320, 180);
     }
 
-    std::unique_ptr<Window> window;
-    Engine engine;
-    RenderService* service = nullptr;
     GameObject* canvas = nullptr;
 };
 

@@ -7,6 +7,11 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Window.h"
@@ -21,6 +26,36 @@ inline std::unique_ptr<platform::Window> OpenTestWindow(int w = 320, int h = 180
     o.hidden = true;
     o.vsync = false;
     return platform::Window::Open(o);
+}
+
+// The lit stage of the render tests: a red box in front of the main camera on a grey ground, a light
+// shining down and away from the camera, ambient 0.2, no fog, a blue background. Returns the camera.
+inline platform::Camera* LitStage(platform::Engine& engine) {
+    using namespace platform;
+    GameObject* cam = engine.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 1, -5});
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = {0, 0, 1, 1};
+
+    GameObject* sun = engine.CreateGameObject("Sun");
+    sun->transform()->SetForward(glm::normalize(Vec3(0, -1, 1)));
+    sun->AddComponent<Light>()->color = {1, 1, 1, 1};
+
+    auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+    settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    settings->fog = false;
+
+    GameObject* ground = engine.CreateGameObject("Ground");
+    ground->transform()->SetLocalScale({10, 1, 10});
+    auto* g = ground->AddComponent<MeshRenderer>();
+    g->primitive = PrimitiveType::Plane;
+    g->material.color = {0.5f, 0.5f, 0.5f, 1};
+
+    GameObject* box = engine.CreateGameObject("Red Box");
+    box->transform()->SetPosition({0, 1, 0});
+    box->AddComponent<MeshRenderer>()->material.color = {1, 0, 0, 1};
+    return camera;
 }
 
 // A test with an engine whose renderer draws into a hidden 320 x 180 window.
