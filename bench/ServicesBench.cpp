@@ -4,7 +4,6 @@
 // panels, so a frame's time is what they cost the game thread (plus the engine's empty-frame overhead).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
-#include <stb/stb_image_write.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "../tests/platform/net/PngFixtures.h"
 #include "frame/SceneTransition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -38,25 +38,13 @@ constexpr int kDelayMs = 3000;
 constexpr double kSeconds = 60;
 constexpr double kFrame = 1.0 / 60;
 
-std::string FlatPng(int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 180);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-        },
-        &out, w, h, 4, rgba.data(), w * 4);
-    return out;
-}
-
 class SlowBackend {
 public:
     SlowBackend() {
         server_.set_keep_alive_max_count(1);
         port_ = server_.bind_to_any_port("127.0.0.1");
         const std::string base = "http://127.0.0.1:" + std::to_string(port_);
-        const std::string picture = FlatPng(1920, 1080);
+        const std::string picture = testing_support::MakeFlatPng(1920, 1080, 180);
         auto slow = [this] {
             ++requests;
             std::this_thread::sleep_for(std::chrono::milliseconds(kDelayMs));

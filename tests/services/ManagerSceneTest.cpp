@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
+#include "platform/net/PngFixtures.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
@@ -22,18 +22,6 @@ using testing_support::TickUntil;
 
 namespace {
 
-std::string FlatPng(int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 90);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-        },
-        &out, w, h, 4, rgba.data(), w * 4);
-    return out;
-}
-
 // The real Manager scene against a backend on a free loopback port: every online service starts from
 // the designer data, its panels are wired, and the promotion fetched at boot shows when the title loads.
 TEST(ManagerScene, OnlineServicesStartFromTheDesignerDataAndThePromotionShowsAtTitle) {
@@ -48,7 +36,7 @@ TEST(ManagerScene, OnlineServicesStartFromTheDesignerDataAndThePromotionShowsAtT
                         "application/json");
     });
     srv.server.Get("/files/wide.png", [](const httplib::Request&, httplib::Response& res) {
-        res.set_content(FlatPng(1920, 1080), "image/png");
+        res.set_content(testing_support::MakeFlatPng(1920, 1080, 90), "image/png");
     });
     srv.Start();
     BackendSettings settings;

@@ -1,7 +1,7 @@
+#include "platform/net/PngFixtures.h"
 #include "services/StartUpPop.h"
 
 #include <gtest/gtest.h>
-#include <stb/stb_image_write.h>
 
 #include "frame/SceneTransition.h"
 #include "platform/core/Log.h"
@@ -23,19 +23,6 @@ using testing_support::LoopbackServer;
 using testing_support::TickUntil;
 
 namespace {
-
-// A flat-coloured picture: compresses to almost nothing whatever its size.
-std::string FlatPng(int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4, 200);
-    std::string out;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) {
-            static_cast<std::string*>(ctx)->append(static_cast<const char*>(data),
-                                                   static_cast<std::size_t>(size));
-        },
-        &out, w, h, 4, rgba.data(), w * 4);
-    return out;
-}
 
 TEST(StartUpPopSizing, WidthFirstThenHeightKeepingTheAspectRatio) {
     struct Case {
@@ -67,7 +54,7 @@ protected:
                             "application/json");
         });
         srv.server.Get("/files/promo/tall.png", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content(FlatPng(800, 1600), "image/png");
+            res.set_content(testing_support::MakeFlatPng(800, 1600, 200), "image/png");
         });
         srv.server.Get("/files/promo/broken.png", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("not a picture", "image/png");

@@ -10,9 +10,7 @@
 
 namespace testing_support {
 
-inline std::string MakePng(int w, int h) {
-    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 37) ^ (i >> 7));
+inline std::string EncodePng(const std::vector<std::uint8_t>& rgba, int w, int h) {
     std::string out;
     stbi_write_png_to_func(
         [](void* ctx, void* data, int size) {
@@ -21,6 +19,18 @@ inline std::string MakePng(int w, int h) {
         },
         &out, w, h, 4, rgba.data(), w * 4);
     return out;
+}
+
+// A patterned picture: it does not compress away.
+inline std::string MakePng(int w, int h) {
+    std::vector<std::uint8_t> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>((i * 37) ^ (i >> 7));
+    return EncodePng(rgba, w, h);
+}
+
+// A flat-coloured picture: compresses to almost nothing whatever its size.
+inline std::string MakeFlatPng(int w, int h, std::uint8_t value) {
+    return EncodePng(std::vector<std::uint8_t>(static_cast<std::size_t>(w) * h * 4, value), w, h);
 }
 
 // A valid small PNG whose header claims other dimensions (the IHDR width and height, big-endian).
