@@ -1,4 +1,3 @@
-#include "platform/net/PngFixtures.h"
 #include "services/StartUpPop.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include "frame/SceneTransition.h"
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
+#include "platform/net/PngFixtures.h"
 #include "platform/net/Texture2D.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/BackendSettings.h"
