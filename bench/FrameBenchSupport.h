@@ -87,6 +87,7 @@ inline void MeasureFrames(benchmark::State& state, platform::Engine& engine, pla
     state.counters["draw_calls"] = render.lastFrameStats().drawCalls;
     state.counters["instances"] = render.lastFrameStats().instances;
     state.counters["culled"] = render.lastFrameStats().culled;
+    state.counters["occluded"] = render.lastFrameStats().occluded;
     state.counters["triangles"] = static_cast<double>(render.lastFrameStats().triangles);
 }
 

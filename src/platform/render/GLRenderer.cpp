@@ -338,17 +338,24 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     planes[0] = t[3] + t[0], planes[1] = t[3] - t[0], planes[2] = t[3] + t[1];
     planes[3] = t[3] - t[1], planes[4] = t[3] + t[2], planes[5] = t[3] - t[2];
     for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    auto visible = [&](const glm::mat4& model, const Mesh& mesh) {
+    // A placed mesh's bounding sphere in the world.
+    auto sphereOf = [&](const glm::mat4& model, const Mesh& mesh) {
         const Bounds& b = BoundsOf(mesh);
-        const Vec3 centre = Vec3(model * Vec4(b.centre, 1));
         const float scale = std::sqrt(
             std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
                       glm::dot(Vec3(model[2]), Vec3(model[2]))}));
-        const float radius = b.radius * scale;
+        return Vec4(Vec3(model * Vec4(b.centre, 1)), b.radius * scale);
+    };
+    auto visible = [&](const glm::mat4& model, const Mesh& mesh) {
+        const Vec4 sphere = sphereOf(model, mesh);
         for (const Vec4& p : planes) {
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+            if (glm::dot(Vec3(p), Vec3(sphere)) + p.w < -sphere.w) return false;
         }
         return true;
+    };
+    auto occluded = [&](const glm::mat4& model, const Mesh& mesh) {
+        const Vec4 sphere = sphereOf(model, mesh);
+        return occlusion_.Hidden(Vec3(sphere) - sphere.w, Vec3(sphere) + sphere.w);
     };
 
     const Vec3 eyePosition = camera->transform()->position();
@@ -360,6 +367,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Still renderers are drawn from merged patches; the rest go through the instanced batches.
     moving_.clear();
     statics_.Update(RunningSet<MeshRenderer>::All(), moving_);
+    // Without occluders nothing is found hidden.
+    occlusion_.Begin(viewProj, eyePosition, camera->nearClipPlane);
+    CollectPatches(planes, eyePosition);
     for (MeshRenderer* r : moving_) {
         const Mesh* mesh = r->sharedMeshPtr();
         if (!mesh || mesh->indices.empty()) continue;
@@ -370,10 +380,14 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
             ++stats_.culled;
             continue;
         }
+        if (occluded(model, *mesh)) {
+            ++stats_.occluded;
+            continue;
+        }
         if (!r->mesh) {
             // Far away a round primitive covers too few pixels to show its facets.
             const float distance = glm::distance(Vec3(model[3]), eyePosition);
-            mesh = Mesh::PrimitiveAtDetail(r->primitive, Mesh::DetailAt(distance, Mesh::PrimitiveSize(model))).get();
+            mesh = Mesh::PrimitiveAtDetail(r->primitive, Mesh::DetailAt(distance, Mesh::PrimitiveSize(r->primitive, model))).get();
         }
         // A mirroring scale turns the winding inside out; such instances are drawn with the front
         // face flipped, so their outsides stay the faces that show.
@@ -435,8 +449,8 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Moving things first (they are mostly near the camera), then still patches near to far, then the
     // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
     DrawBatches(live, false);
-    DrawPatches(planes, eyePosition, false);
-    DrawPatches(planes, eyePosition, true);
+    DrawPatches(smallPatches_, eyePosition, false);
+    DrawPatches(largePatches_, eyePosition, true);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -539,15 +553,12 @@ void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
     glFrontFace(GL_CW);
 }
 
-void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool large) {
-    struct Visible {
-        const StaticBatches::Patch* patch;
-        float distance;
-    };
-    std::vector<Visible> visible;
+void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
+    smallPatches_.clear();
+    largePatches_.clear();
     for (const auto& owned : statics_.patches()) {
         const StaticBatches::Patch& p = *owned;
-        if (p.large != large || p.triangles == 0) continue;
+        if (p.triangles == 0) continue;
         bool inside = true;
         for (const Vec4& pl : planes) {
             // The box corner furthest along the plane's inward normal.
@@ -562,20 +573,38 @@ void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool larg
             continue;
         }
         const Vec3 gap = glm::max(glm::max(p.lo - eye, eye - p.hi), Vec3(0));
-        visible.push_back({&p, glm::length(gap)});
+        (p.large ? largePatches_ : smallPatches_).push_back({&p, glm::length(gap)});
     }
+    std::sort(smallPatches_.begin(), smallPatches_.end(),
+              [](const VisiblePatch& a, const VisiblePatch& b) { return a.distance < b.distance; });
+    // Large patches go highest first, so a ground under roads and pavements comes last.
+    std::sort(largePatches_.begin(), largePatches_.end(),
+              [](const VisiblePatch& a, const VisiblePatch& b) { return a.patch->hi.y > b.patch->hi.y; });
+    // The buildings near the eye hide most of what lies further off.
+    for (const auto* list : {&smallPatches_, &largePatches_}) {
+        for (const VisiblePatch& v : *list) {
+            if (!occlusionCulling_ || v.distance > kOccluderRange) continue;
+            for (const glm::mat4& box : v.patch->occluders) occlusion_.AddBox(box);
+        }
+    }
+    for (auto* list : {&smallPatches_, &largePatches_}) {
+        std::erase_if(*list, [&](const VisiblePatch& v) {
+            if (!occlusion_.Hidden(v.patch->lo, v.patch->hi)) return false;
+            stats_.occluded += static_cast<int>(v.patch->members.size());
+            return true;
+        });
+    }
+}
+
+void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec3& eye, bool large) {
     if (visible.empty()) return;
-    std::sort(visible.begin(), visible.end(), [large](const Visible& a, const Visible& b) {
-        // Large patches go highest first, so a ground under roads and pavements comes last.
-        return large ? a.patch->hi.y > b.patch->hi.y : a.distance < b.distance;
-    });
     // Merged vertices are already in world space: the model matrix attributes read the identity.
     glVertexAttrib4f(3, 1, 0, 0, 0);
     glVertexAttrib4f(4, 0, 1, 0, 0);
     glVertexAttrib4f(5, 0, 0, 1, 0);
     glVertexAttrib4f(6, 0, 0, 0, 1);
     const ShaderProgram* current = nullptr;
-    for (const Visible& v : visible) {
+    for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
         // Only large patches have triangles wide enough to need their fog worked out per pixel.
         const ShaderProgram& program = p.texture ? litTextured_ : large ? lit_ : litVertexFog_;
@@ -584,8 +613,8 @@ void GLRenderer::DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool larg
             current = &program;
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
-        const int detail = !p.hasRound ? 0 : Mesh::DetailAt(v.distance, p.roundSize);
-        const StaticBatches::Range* ranges = p.ranges[StaticBatches::OrderFor(p, eye)][detail];
+        const StaticBatches::Range* ranges =
+            StaticBatches::BandAt(p, v.distance).ranges[StaticBatches::OrderFor(p, eye)];
         glBindVertexArray(p.vao);
         // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
         GLsizei first = 0, count = 0;

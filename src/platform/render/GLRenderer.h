@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/OcclusionBuffer.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/render/StaticBatches.h"
 
@@ -29,7 +30,8 @@ public:
         int instances = 0;
         long triangles = 0;
         int particles = 0;
-        int culled = 0;  // renderers outside the view
+        int culled = 0;    // renderers outside the view
+        int occluded = 0;  // renderers in the view but hidden behind nearer buildings
     };
 
     GLRenderer();
@@ -46,6 +48,9 @@ public:
     void RestoreStats(const Stats& s) { stats_ = s; }
     // Counted by the 2D pass too, so the figure is the whole frame's.
     void CountDrawCall() { ++stats_.drawCalls; }
+
+    // Skipping what nearer buildings hide (on by default); it changes no pixel, only the work.
+    void SetOcclusionCulling(bool on) { occlusionCulling_ = on; }
 
     // Renderers drawn from merged patches at present (the rest go through instanced batches).
     std::size_t mergedCount() const { return statics_.mergedCount(); }
@@ -90,7 +95,13 @@ private:
     GpuMesh& MeshFor(const Mesh& mesh);
     const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(std::vector<Batch*>& batches, bool transparent);
-    void DrawPatches(const Vec4 (&planes)[6], const Vec3& eye, bool large);
+    struct VisiblePatch {
+        const StaticBatches::Patch* patch;
+        float distance;  // from the eye to its box
+    };
+    // The patches in the view, near to far (large ones tallest first), occluded ones left out.
+    void CollectPatches(const Vec4 (&planes)[6], const Vec3& eye);
+    void DrawPatches(const std::vector<VisiblePatch>& patches, const Vec3& eye, bool large);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();
@@ -105,6 +116,10 @@ private:
     GLuint whiteTexture_ = 0;
     std::map<std::tuple<const Mesh*, const Texture*, bool, bool>, Batch> batches_;
     StaticBatches statics_;
+    OcclusionBuffer occlusion_;
+    std::vector<VisiblePatch> smallPatches_, largePatches_;
+    // Occluders are drawn from patches nearer than this: beyond it the fog thins what they would hide.
+    static constexpr float kOccluderRange = 160;
     std::vector<MeshRenderer*> moving_;
     std::vector<Vec4> particleData_;
     std::vector<ColorVertex> lineVertices_, skidVertices_;
@@ -115,6 +130,7 @@ private:
     static constexpr long kFlushTriangles = 12000;
     long lastFlush_ = 0;
     bool ready_ = false;
+    bool occlusionCulling_ = true;
 };
 
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -196,8 +197,13 @@ std::shared_ptr<const Mesh> Mesh::PrimitiveAtDetail(PrimitiveType type, int deta
     return detail <= 0 ? Primitive(type) : detail == 1 ? PrimitiveLowDetail(type) : PrimitiveFarDetail(type);
 }
 
-float Mesh::PrimitiveSize(const glm::mat4& model) {
-    return std::sqrt(std::max(glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1]))));
+float Mesh::PrimitiveSize(PrimitiveType type, const glm::mat4& model) {
+    const float x = glm::dot(Vec3(model[0]), Vec3(model[0]));
+    const float y = glm::dot(Vec3(model[1]), Vec3(model[1]));
+    const float z = glm::dot(Vec3(model[2]), Vec3(model[2]));
+    // A tall thin pole shows its facets across its width, not along its length.
+    const bool lathe = type == PrimitiveType::Cylinder || type == PrimitiveType::Capsule;
+    return std::sqrt(lathe ? std::max(x, z) : std::max({x, y, z}));
 }
 
 int Mesh::DetailAt(float distance, float size) {

@@ -38,8 +38,9 @@ public:
     static std::shared_ptr<const Mesh> PrimitiveAtDetail(PrimitiveType type, int detail);
     // The detail a round primitive of the given size is drawn with at the given distance.
     static int DetailAt(float distance, float size);
-    // The size DetailAt takes for a primitive placed by model: its larger extent across x and y.
-    static float PrimitiveSize(const glm::mat4& model);
+    // The size DetailAt takes for a primitive placed by model: the width across its round section, where
+    // the facets show (a cylinder's or capsule's diameter across x and z, a sphere's largest extent).
+    static float PrimitiveSize(PrimitiveType type, const glm::mat4& model);
     // Wavefront OBJ (v, vt, vn, f; polygons are fanned into triangles). Throws DataError.
     static std::shared_ptr<Mesh> LoadAsset(const std::string& fullPath);
     static std::shared_ptr<Mesh> ParseObj(const std::string& text, const std::string& source);

@@ -11,6 +11,7 @@
 #include "platform/core/RunningSet.h"
 #include "platform/core/Transform.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/OcclusionBuffer.h"
 
 namespace platform {
 
@@ -71,6 +72,12 @@ StaticBatches::Order StaticBatches::OrderFor(const Patch& p, const Vec3& eye) {
     const Vec3 toPatch = (p.lo + p.hi) * 0.5f - eye;
     if (std::abs(toPatch.x) > std::abs(toPatch.z)) return toPatch.x > 0 ? kAlongEast : kAlongWest;
     return toPatch.z > 0 ? kAlongNorth : kAlongSouth;
+}
+
+const StaticBatches::Band& StaticBatches::BandAt(const Patch& p, float distance) {
+    std::size_t b = 0;
+    while (b + 1 < p.bands.size() && distance >= p.bands[b + 1].from) ++b;
+    return p.bands[b];
 }
 
 Vec3 StaticBatches::Axis(Facing f) {
@@ -211,10 +218,11 @@ void StaticBatches::Rebuild(Patch& p) {
     p.dirty = false;
     if (p.members.empty()) return;
     // Vertices go in once; each member's triangles are kept apart by detail and facing, to be laid out
-    // in the index buffer in each of the patch's drawing orders.
+    // in the index buffer for each of the patch's distance bands and drawing orders.
     struct MemberTriangles {
         Vec3 centre{0};
         float top = -1e30f;
+        float roundSize = 0;  // 0 for a flat member, whose triangles are all in lists[0]
         std::vector<std::uint32_t> lists[kDetails][kFacings];
     };
     std::vector<MergedVertex> vertices;
@@ -222,9 +230,6 @@ void StaticBatches::Rebuild(Patch& p) {
     float backBelow[kFacings];
     std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
     Vec3 lo(1e30f), hi(-1e30f);
-    float roundSize = 0;
-    bool hasRound = false;
-    // Adds mesh's triangles to the lists of the given detail, or of every detail when detail < 0.
     auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, MemberTriangles& out,
                       int detail) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
@@ -270,27 +275,47 @@ void StaticBatches::Rebuild(Patch& p) {
                 // Any corner lies on the face's plane, which bounds where the eye sees its back.
                 backBelow[f] = std::min(backBelow[f], glm::dot(Axis(static_cast<Facing>(f)), a));
             }
-            for (int d = 0; d < kDetails; ++d) {
-                if (detail < 0 || d == detail) out.lists[d][f].insert(out.lists[d][f].end(), {i0, i1, i2});
-            }
+            out.lists[detail][f].insert(out.lists[detail][f].end(), {i0, i1, i2});
         }
     };
+    // Where some member's detail changes: the bands' starts.
+    std::vector<float> starts{0};
+    p.occluders.clear();
     for (std::size_t i = 0; i < p.members.size(); ++i) {
         const MeshRenderer& r = *entries_.at(p.members[i]).renderer;
         const glm::mat4 model = r.transform()->localToWorldMatrix();
+        if (!r.mesh && r.primitive == PrimitiveType::Box &&
+            OcclusionBuffer::WorthOccluding({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
+                                             glm::length(Vec3(model[2]))})) {
+            p.occluders.push_back(model);
+        }
         if (IsRound(r)) {
             for (int d = 0; d < kDetails; ++d) append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
-            roundSize = std::max(roundSize, Mesh::PrimitiveSize(model));
-            hasRound = true;
+            const float size = Mesh::PrimitiveSize(r.primitive, model);
+            members[i].roundSize = size;
+            // Rounded up to steps of a tenth or less, so that members of nearly the same size share
+            // bands; a band starting later keeps the finer detail a little longer, never a coarser one
+            // too soon.
+            for (const float sizes : {Mesh::kFullDetailSizes, Mesh::kLowDetailSizes}) {
+                const float at = sizes * size;
+                if (at > 0) starts.push_back(std::exp2(std::ceil(std::log2(at) * 8) / 8));
+            }
         } else {
-            append(*r.sharedMeshPtr(), r, model, members[i], -1);
+            append(*r.sharedMeshPtr(), r, model, members[i], 0);
         }
     }
+    std::sort(starts.begin(), starts.end());
+    starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
+    // Too many bands: the nearest changes go first (a near band kept on just draws finer detail).
+    while (starts.size() > static_cast<std::size_t>(kMaxBands)) starts.erase(starts.begin() + 1);
+    auto detailOf = [&](const MemberTriangles& m, float from) {
+        return m.roundSize > 0 ? Mesh::DetailAt(from, m.roundSize) : 0;
+    };
     p.lo = lo;
     p.hi = hi;
-    p.roundSize = roundSize;
-    p.hasRound = hasRound;
     p.triangles = 0;
+    p.bands.assign(starts.size(), Band{});
+    for (std::size_t b = 0; b < starts.size(); ++b) p.bands[b].from = starts[b];
     std::copy(std::begin(backBelow), std::end(backBelow), std::begin(p.backBelow));
 
     // Drawing orders. A patch is drawn near to far along the axis the eye looks at it from, so what is
@@ -300,11 +325,7 @@ void StaticBatches::Rebuild(Patch& p) {
     std::vector<std::uint32_t> indices;
     std::vector<std::size_t> order(members.size());
     const int orders = p.large ? 1 : kOrders;
-    for (int o = 0; o < kOrders; ++o) {
-        if (o >= orders) {
-            std::memcpy(p.ranges[o], p.ranges[0], sizeof p.ranges[0]);
-            continue;
-        }
+    for (int o = 0; o < orders; ++o) {
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
         const Vec3 along = OrderAxis(static_cast<Order>(o));
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -312,18 +333,21 @@ void StaticBatches::Rebuild(Patch& p) {
             const float kb = p.large ? -members[b].top : glm::dot(members[b].centre, along);
             return ka != kb ? ka < kb : a < b;
         });
-        for (int detail = 0; detail < kDetails; ++detail) {
+        for (Band& band : p.bands) {
             for (int f = 0; f < kFacings; ++f) {
-                Range& range = p.ranges[o][detail][f];
+                Range& range = band.ranges[o][f];
                 range.first = static_cast<GLsizei>(indices.size());
                 for (std::size_t i : order) {
-                    const auto& list = members[i].lists[detail][f];
+                    const auto& list = members[i].lists[detailOf(members[i], band.from)][f];
                     indices.insert(indices.end(), list.begin(), list.end());
                 }
                 range.count = static_cast<GLsizei>(indices.size()) - range.first;
-                if (o == 0 && detail == 0) p.triangles += range.count / 3;
+                if (o == 0 && &band == &p.bands.front()) p.triangles += range.count / 3;
             }
         }
+    }
+    for (Band& band : p.bands) {
+        for (int o = orders; o < kOrders; ++o) std::copy(std::begin(band.ranges[0]), std::end(band.ranges[0]), std::begin(band.ranges[o]));
     }
 
     if (!p.vao) {

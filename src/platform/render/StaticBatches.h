@@ -36,8 +36,17 @@ public:
     // Drawing orders: members near to far for an eye looking along +x, -x, +z or -z.
     enum Order { kAlongEast, kAlongWest, kAlongNorth, kAlongSouth, kOrders };
     static constexpr int kDetails = 3;
+    // At most this many distance bands per patch (see Band).
+    static constexpr int kMaxBands = 8;
     struct Range {
         GLsizei first = 0, count = 0;  // in indices
+    };
+    // The triangles a patch sends while the eye is at least `from` metres from its box: each round
+    // member at the detail it needs at that distance for its own size (a lamp post drops its facets far
+    // sooner than a tree's crown), flat members whole. Bands start where some member's detail changes.
+    struct Band {
+        float from = 0;
+        Range ranges[kOrders][kFacings];
     };
     struct Patch {
         const Texture* texture = nullptr;
@@ -45,15 +54,13 @@ public:
         std::vector<std::uint64_t> members;  // draw ids
         bool dirty = true;
         GLuint vao = 0, vbo = 0, ibo = 0;
-        // Round primitives are merged at each detail (full, low, far; flat members are in all three),
-        // and the index buffer holds every drawing order of each, in facing groups.
-        Range ranges[kOrders][kDetails][kFacings];
+        // Nearest first, the first from 0; the index buffer holds every drawing order of each band, in
+        // facing groups.
+        std::vector<Band> bands;
         // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f].
         float backBelow[kFacings] = {};
-        bool hasRound = false;
-        // The largest round member's size: the patch's detail is chosen, from the eye's distance to
-        // its box, as that member's would be.
-        float roundSize = 0;
+        // Members big enough to hide what stands behind them: unit boxes placed by these matrices.
+        std::vector<glm::mat4> occluders;
         Vec3 lo{0}, hi{0};             // world bounds
         long triangles = 0;            // in the full list
     };
@@ -62,6 +69,8 @@ public:
     static Vec3 OrderAxis(Order o);
     // The order that draws p near to far seen from eye.
     static Order OrderFor(const Patch& p, const Vec3& eye);
+    // The band p draws with while the eye is distance metres from its box.
+    static const Band& BandAt(const Patch& p, float distance);
 
     StaticBatches() = default;
     StaticBatches(const StaticBatches&) = delete;

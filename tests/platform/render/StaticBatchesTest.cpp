@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "RenderFixture.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -141,4 +144,48 @@ TEST_F(StaticBatchesTest, MovingRecolouringAndRemovingMergedRenderersShowInTheNe
     EXPECT_EQ(service->renderer().mergedCount(), 3u);
     Settle();
     EXPECT_EQ(service->renderer().mergedCount(), 5u);
+}
+
+// A lamp post and a tree's crown merged in one patch: each drops its facets at the distance its own
+// width calls for, the thin post far sooner than the crown.
+TEST(StaticBatchesDetail, EachRoundMemberTakesTheDetailOfItsOwnWidth) {
+    auto window = rendertest::OpenTestWindow();
+    ASSERT_TRUE(window);
+    Engine engine;
+    auto place = [&](PrimitiveType type, Vec3 position, Vec3 scale) {
+        GameObject* go = engine.CreateGameObject("Round");
+        go->transform()->SetPosition(position);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshRenderer>()->primitive = type;
+    };
+    place(PrimitiveType::Cylinder, {5, 3, 5}, {0.2f, 3, 0.2f});
+    place(PrimitiveType::Sphere, {8, 4, 5}, {3, 3, 3});
+    StaticBatches batches;
+    std::vector<MeshRenderer*> moving;
+    for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) {
+        moving.clear();
+        batches.Update(RunningSet<MeshRenderer>::All(), moving);
+    }
+    ASSERT_EQ(batches.mergedCount(), 2u);
+    ASSERT_EQ(batches.patches().size(), 1u);
+    const StaticBatches::Patch& patch = *batches.patches().front();
+    auto trianglesAt = [&](float distance) {
+        long n = 0;
+        for (const StaticBatches::Range& r : StaticBatches::BandAt(patch, distance).ranges[0]) n += r.count / 3;
+        return n;
+    };
+    auto tris = [](PrimitiveType type, int detail) {
+        return static_cast<long>(Mesh::PrimitiveAtDetail(type, detail)->triangleCount());
+    };
+    using P = PrimitiveType;
+    // The post is 0.2 m across: full detail to 3 m, low to 9 m. The crown is 3 m: full to 45 m, low to 135 m.
+    struct Case {
+        float distance;
+        int post, crown;
+    } cases[] = {{0, 0, 0}, {5, 1, 0}, {20, 2, 0}, {100, 2, 1}, {300, 2, 2}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(trianglesAt(c.distance), tris(P::Cylinder, c.post) + tris(P::Sphere, c.crown)) << c.distance << " m";
+    }
+    EXPECT_FLOAT_EQ(Mesh::PrimitiveSize(P::Cylinder, glm::scale(glm::mat4(1), Vec3(0.2f, 3, 0.2f))), 0.2f);
+    EXPECT_FLOAT_EQ(Mesh::PrimitiveSize(P::Sphere, glm::scale(glm::mat4(1), Vec3(2, 3, 1))), 3.0f);
 }

@@ -1,0 +1,51 @@
+#pragma once
+// A coarse depth buffer drawn on the CPU from large still boxes (buildings, walls), against which whole
+// patches and moving objects are tested before they are sent: at street level most of the city stands
+// behind the nearest houses, and the software rasteriser pays for every hidden triangle it is given.
+//
+// Both sides are conservative. An occluder marks only the cells its face covers completely, with the
+// face's farthest depth over the cell; a box counts as hidden only if every cell its projection touches
+// holds an occluder nearer than the box's nearest corner. Whatever is hidden here would fail the depth
+// test everywhere on screen, so skipping it changes no pixel.
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace platform {
+
+class OcclusionBuffer {
+public:
+    static constexpr int kWidth = 256;
+    static constexpr int kHeight = 144;
+    // Cells per side of the tiles whose farthest occluder is kept, to pass over covered areas quickly.
+    static constexpr int kTile = 8;
+
+    // Starts a frame: nothing occludes. nearPlane is the camera's; viewProj maps world to clip space
+    // with w the depth along the view.
+    void Begin(const glm::mat4& viewProj, const Vec3& eye, float nearPlane);
+    // Draws the faces of the unit box (-0.5 to 0.5 on each axis) placed by model that face the eye.
+    void AddBox(const glm::mat4& model);
+    // True when the world-space box lo..hi is behind the occluders everywhere it could show.
+    bool Hidden(const Vec3& lo, const Vec3& hi) const;
+    // Occluder faces drawn since Begin.
+    int facesDrawn() const { return faces_; }
+    // Whether the minimum extent is enough to make a worthwhile occluder of a box with these world
+    // extents (a house or a wall, not a kerb, a sign or a post).
+    static bool WorthOccluding(const Vec3& extents);
+
+private:
+    void AddFace(const Vec4 (&corners)[4]);
+    void FinishTiles() const;
+
+    glm::mat4 viewProj_{1};
+    Vec3 eye_{0};
+    float near_ = 0.1f;
+    int faces_ = 0;
+    bool empty_ = true;
+    mutable bool tilesDirty_ = false;
+    // Per cell, 1 / the depth behind which everything is hidden there (0: nothing occludes).
+    std::vector<float> depth_ = std::vector<float>(kWidth * kHeight, 0.0f);
+    mutable std::vector<float> tileFar_;
+};
+
+}  // namespace platform
