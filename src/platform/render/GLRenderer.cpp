@@ -31,15 +31,18 @@ namespace {
 // its clamping at the start and end distances is not. VERTEX_FOG mixes the fog in per vertex as well,
 // which saves the rasteriser a sixth of its work per pixel and is used for merged patches, whose
 // triangles are at most a patch wide: across such a triangle the clamp shifts the fog by a few hundredths
-// at most, where it starts or ends.
+// at most, where it starts or ends. MERGED takes vertices already placed in the world (merged patches),
+// which spares the vertex stage the model matrix, the normal's transform and four attributes to fetch.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
+#ifndef MERGED
 layout(location = 3) in vec4 iModel0;
 layout(location = 4) in vec4 iModel1;
 layout(location = 5) in vec4 iModel2;
 layout(location = 6) in vec4 iModel3;
+#endif
 layout(location = 7) in vec4 iColor;
 layout(location = 8) in vec4 iEmission;
 uniform mat4 uViewProj;
@@ -57,12 +60,18 @@ out vec2 vUv;
 out vec3 vEmission;
 #endif
 void main() {
+#ifdef MERGED
+    // Merged vertices are in world space already, with normals of unit length.
+    vec4 world = vec4(aPosition, 1.0);
+    vec3 n = aNormal;
+#else
     mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
     vec4 world = model * vec4(aPosition, 1.0);
     // The inverse transpose of a rotation-and-scale matrix, without inverting per vertex.
     mat3 m = mat3(model);
     vec3 scale2 = vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2]));
     vec3 n = normalize(m * (aNormal / max(scale2, vec3(1e-8))));
+#endif
     vec3 light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
 #ifdef TEXTURED
     vColor = vec4(iColor.rgb * light, iColor.a);
@@ -190,10 +199,13 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::Init() {
     if (ready_) return true;
     const std::string textured = "#define TEXTURED\n", vertexFog = "#define VERTEX_FOG\n";
-    if (!lit_.Build("lit", kLitVertex, kLitFragment) ||
-        !litVertexFog_.Build("lit, fog per vertex", (vertexFog + kLitVertex).c_str(),
-                             (vertexFog + kLitFragment).c_str()) ||
-        !litTextured_.Build("lit textured", (textured + kLitVertex).c_str(), (textured + kLitFragment).c_str()) ||
+    const std::string merged = "#define MERGED\n";
+    auto build = [](ShaderProgram& p, const char* name, const std::string& defines) {
+        return p.Build(name, (defines + kLitVertex).c_str(), (defines + kLitFragment).c_str());
+    };
+    if (!build(lit_, "lit", "") || !build(litTextured_, "lit textured", textured) ||
+        !build(mergedVertexFog_, "merged, fog per vertex", merged + vertexFog) ||
+        !build(merged_, "merged", merged) || !build(mergedTextured_, "merged textured", merged + textured) ||
         !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
         !color_.Build("color", kColorVertex, kColorFragment)) {
         return false;
@@ -421,7 +433,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
         fogPlane = Vec4(forward / span, -(glm::dot(forward, eyePosition) + settings.fogStartDistance) / span);
     }
-    for (ShaderProgram* p : {&lit_, &litVertexFog_, &litTextured_}) {
+    for (ShaderProgram* p : {&lit_, &litTextured_, &merged_, &mergedVertexFog_, &mergedTextured_}) {
         p->Use();
         glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
@@ -432,6 +444,8 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         glUniform3f(p->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     }
     glUniform1i(litTextured_.Uniform("uTexture"), 0);
+    mergedTextured_.Use();
+    glUniform1i(mergedTextured_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
 
     std::vector<Batch*> live;
@@ -584,7 +598,11 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
     for (const auto* list : {&smallPatches_, &largePatches_}) {
         for (const VisiblePatch& v : *list) {
             if (!occlusionCulling_ || v.distance > kOccluderRange) continue;
-            for (const glm::mat4& box : v.patch->occluders) occlusion_.AddBox(box);
+            for (const StaticBatches::Patch::Occluder& o : v.patch->occluders) {
+                if (o.size >= glm::distance(Vec3(o.box[3]), eye) * OcclusionBuffer::kLeastOccluderAngle) {
+                    occlusion_.AddBox(o.box);
+                }
+            }
         }
     }
     for (auto* list : {&smallPatches_, &largePatches_}) {
@@ -598,16 +616,11 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
 
 void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec3& eye, bool large) {
     if (visible.empty()) return;
-    // Merged vertices are already in world space: the model matrix attributes read the identity.
-    glVertexAttrib4f(3, 1, 0, 0, 0);
-    glVertexAttrib4f(4, 0, 1, 0, 0);
-    glVertexAttrib4f(5, 0, 0, 1, 0);
-    glVertexAttrib4f(6, 0, 0, 0, 1);
     const ShaderProgram* current = nullptr;
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
         // Only large patches have triangles wide enough to need their fog worked out per pixel.
-        const ShaderProgram& program = p.texture ? litTextured_ : large ? lit_ : litVertexFog_;
+        const ShaderProgram& program = p.texture ? mergedTextured_ : large ? merged_ : mergedVertexFog_;
         if (&program != current) {
             program.Use();
             current = &program;

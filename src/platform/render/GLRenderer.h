@@ -106,7 +106,9 @@ private:
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();
 
-    ShaderProgram lit_, litVertexFog_, litTextured_, particle_, color_;
+    // lit_ and litTextured_ place instances by their model matrices; the merged programs take vertices
+    // already in world space.
+    ShaderProgram lit_, litTextured_, merged_, mergedVertexFog_, mergedTextured_, particle_, color_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

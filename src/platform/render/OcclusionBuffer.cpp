@@ -25,10 +25,10 @@ ScreenPoint ToScreen(const Vec4& clip) {
 
 }  // namespace
 
-bool OcclusionBuffer::WorthOccluding(const Vec3& extents) {
+float OcclusionBuffer::OccludingSize(const Vec3& extents) {
     float e[3] = {extents.x, extents.y, extents.z};
     std::sort(e, e + 3);
-    return e[0] >= 0.5f && e[1] >= 2.0f;
+    return e[0] >= 0.5f && e[1] >= 2.0f ? e[1] : 0.0f;
 }
 
 void OcclusionBuffer::Begin(const glm::mat4& viewProj, const Vec3& eye, float nearPlane) {

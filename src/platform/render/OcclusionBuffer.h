@@ -29,9 +29,12 @@ public:
     bool Hidden(const Vec3& lo, const Vec3& hi) const;
     // Occluder faces drawn since Begin.
     int facesDrawn() const { return faces_; }
-    // Whether the minimum extent is enough to make a worthwhile occluder of a box with these world
-    // extents (a house or a wall, not a kerb, a sign or a post).
-    static bool WorthOccluding(const Vec3& extents);
+    // How big an occluder a box with these world extents makes: its middle extent when it is a house or
+    // a wall, 0 for a kerb, a sign or a post.
+    static float OccludingSize(const Vec3& extents);
+    // An occluder seen under a smaller angle than this (its size over its distance) covers too few
+    // cells to hide a patch and is not drawn.
+    static constexpr float kLeastOccluderAngle = 1.0f / 30;
 
 private:
     void AddFace(const Vec4 (&corners)[4]);

@@ -284,10 +284,10 @@ void StaticBatches::Rebuild(Patch& p) {
     for (std::size_t i = 0; i < p.members.size(); ++i) {
         const MeshRenderer& r = *entries_.at(p.members[i]).renderer;
         const glm::mat4 model = r.transform()->localToWorldMatrix();
-        if (!r.mesh && r.primitive == PrimitiveType::Box &&
-            OcclusionBuffer::WorthOccluding({glm::length(Vec3(model[0])), glm::length(Vec3(model[1])),
-                                             glm::length(Vec3(model[2]))})) {
-            p.occluders.push_back(model);
+        if (!r.mesh && r.primitive == PrimitiveType::Box) {
+            const float size = OcclusionBuffer::OccludingSize(
+                {glm::length(Vec3(model[0])), glm::length(Vec3(model[1])), glm::length(Vec3(model[2]))});
+            if (size > 0) p.occluders.push_back({model, size});
         }
         if (IsRound(r)) {
             for (int d = 0; d < kDetails; ++d) append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
@@ -365,7 +365,7 @@ void StaticBatches::Rebuild(Patch& p) {
                               reinterpret_cast<const void*>(offset));
     };
     // The lit program's locations: the mesh's position, normal and uv, then colour and emission, which
-    // the instanced path feeds per instance. The model matrix (3 to 6) is left to constant values.
+    // the instanced path feeds per instance. The merged programs read no model matrix (3 to 6).
     attribute(0, 3, offsetof(MergedVertex, position));
     attribute(1, 3, offsetof(MergedVertex, normal));
     attribute(2, 2, offsetof(MergedVertex, uv));

@@ -59,8 +59,13 @@ public:
         std::vector<Band> bands;
         // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f].
         float backBelow[kFacings] = {};
-        // Members big enough to hide what stands behind them: unit boxes placed by these matrices.
-        std::vector<glm::mat4> occluders;
+        // Members big enough to hide what stands behind them: unit boxes placed by these matrices, with
+        // their occluding sizes.
+        struct Occluder {
+            glm::mat4 box;
+            float size;
+        };
+        std::vector<Occluder> occluders;
         Vec3 lo{0}, hi{0};             // world bounds
         long triangles = 0;            // in the full list
     };

@@ -68,9 +68,9 @@ TEST(OcclusionBuffer, AWallRunningPastTheEyeStillHides) {
 }
 
 TEST(OcclusionBuffer, OnlyHousesAndWallsAreWorthDrawing) {
-    EXPECT_TRUE(OcclusionBuffer::WorthOccluding({20, 9, 24}));
-    EXPECT_TRUE(OcclusionBuffer::WorthOccluding({0.6f, 3, 12}));
-    EXPECT_FALSE(OcclusionBuffer::WorthOccluding({80, 0.16f, 4})) << "a pavement";
-    EXPECT_FALSE(OcclusionBuffer::WorthOccluding({0.18f, 6, 0.18f})) << "a lamp post";
-    EXPECT_FALSE(OcclusionBuffer::WorthOccluding({0.3f, 1.5f, 12})) << "a sign";
+    EXPECT_FLOAT_EQ(OcclusionBuffer::OccludingSize({20, 9, 24}), 20);
+    EXPECT_FLOAT_EQ(OcclusionBuffer::OccludingSize({0.6f, 3, 12}), 3);
+    EXPECT_EQ(OcclusionBuffer::OccludingSize({80, 0.16f, 4}), 0) << "a pavement";
+    EXPECT_EQ(OcclusionBuffer::OccludingSize({0.18f, 6, 0.18f}), 0) << "a lamp post";
+    EXPECT_EQ(OcclusionBuffer::OccludingSize({0.3f, 1.5f, 12}), 0) << "a sign";
 }
