@@ -30,8 +30,8 @@ namespace {
 // is linear across a triangle and so exact when interpolated, even on a ground of two triangles; only
 // its clamping at the start and end distances is not. VERTEX_FOG mixes the fog in per vertex as well,
 // which saves the rasteriser a sixth of its work per pixel and is used for merged patches, whose
-// triangles are at most a patch wide: across such a triangle the clamp shifts the fog by a few hundredths
-// at most, where it starts or ends. MERGED takes vertices already placed in the world (merged patches),
+// triangles are at most 40 m wide (wider objects go to large patches): across such a triangle the clamp
+// shifts the fog by a few hundredths at most, where it starts or ends. MERGED takes vertices already placed in the world (merged patches),
 // which spares the vertex stage the model matrix, the normal's transform and four attributes to fetch.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;

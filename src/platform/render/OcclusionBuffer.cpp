@@ -36,9 +36,15 @@ void OcclusionBuffer::Begin(const glm::mat4& viewProj, const Vec3& eye, float ne
     eye_ = eye;
     near_ = std::max(nearPlane, 1e-3f);
     faces_ = 0;
-    if (!empty_) std::fill(depth_.begin(), depth_.end(), 0.0f);
+    // Only the cells drawn last frame need clearing.
+    for (int y = drawnY0_; y < drawnY1_; ++y) {
+        std::fill_n(&depth_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(drawnX0_)], drawnX1_ - drawnX0_, 0.0f);
+    }
+    std::fill(tileFar_.begin(), tileFar_.end(), 0.0f);
+    drawnX0_ = drawnY0_ = kWidth + kHeight;
+    drawnX1_ = drawnY1_ = 0;
     empty_ = true;
-    tilesDirty_ = true;
+    tilesDirty_ = false;
 }
 
 void OcclusionBuffer::AddBox(const glm::mat4& model) {
@@ -138,18 +144,25 @@ void OcclusionBuffer::AddFace(const Vec4 (&corners)[4]) {
         if (lo >= hi) continue;
         float* row = &depth_[static_cast<std::size_t>(y) * kWidth];
         float invW = A * (lo + ox) + B * (fy + oy) + C;
-        for (int x = static_cast<int>(lo); x < static_cast<int>(hi); ++x, invW += A) row[x] = std::max(row[x], invW);
+        const int from = static_cast<int>(lo), to = static_cast<int>(hi);
+        for (int x = from; x < to; ++x, invW += A) row[x] = std::max(row[x], invW);
+        drawnX0_ = std::min(drawnX0_, from), drawnX1_ = std::max(drawnX1_, to);
+        drawnY0_ = std::min(drawnY0_, y), drawnY1_ = std::max(drawnY1_, y + 1);
         empty_ = false;
+        tilesDirty_ = true;
     }
-    tilesDirty_ = true;
 }
 
 void OcclusionBuffer::FinishTiles() const {
-    tileFar_.assign(static_cast<std::size_t>(kTilesX) * kTilesY, kNothing);
-    for (int y = 0; y < kHeight; ++y) {
-        for (int x = 0; x < kWidth; ++x) {
-            float& t = tileFar_[static_cast<std::size_t>(y / kTile) * kTilesX + static_cast<std::size_t>(x / kTile)];
-            t = std::min(t, depth_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)]);
+    // Tiles away from every drawn cell stay at 0: nothing occludes there.
+    for (int ty = drawnY0_ / kTile; ty <= (drawnY1_ - 1) / kTile; ++ty) {
+        for (int tx = drawnX0_ / kTile; tx <= (drawnX1_ - 1) / kTile; ++tx) {
+            float least = kNothing;
+            for (int y = ty * kTile; y < std::min(kHeight, (ty + 1) * kTile); ++y) {
+                const float* row = &depth_[static_cast<std::size_t>(y) * kWidth];
+                for (int x = tx * kTile; x < std::min(kWidth, (tx + 1) * kTile); ++x) least = std::min(least, row[x]);
+            }
+            tileFar_[static_cast<std::size_t>(ty) * kTilesX + static_cast<std::size_t>(tx)] = least;
         }
     }
     tilesDirty_ = false;

@@ -185,7 +185,7 @@ void StaticBatches::Join(std::uint64_t id, Entry& e) {
         hi = glm::max(hi, w);
     }
     const Vec3 centre = (lo + hi) * 0.5f;
-    const bool large = std::max(hi.x - lo.x, hi.z - lo.z) > kPatchSize;
+    const bool large = std::max(hi.x - lo.x, hi.z - lo.z) > kLargeObjectSize;
     const float size = large ? kLargePatchSize : kPatchSize;
     PatchKey key{static_cast<int>(std::floor(centre.x / size)), static_cast<int>(std::floor(centre.z / size)),
                  r.material.texture.get(), large};

@@ -24,9 +24,12 @@ class StaticBatches {
 public:
     // Frames a renderer must stay unchanged before it is merged.
     static constexpr int kSettleFrames = 30;
-    // Patches are squares of this many metres; a renderer wider than one goes to a large patch (grounds,
-    // long roads), a square of kLargePatchSize, and large patches are drawn after every other opaque thing.
-    static constexpr float kPatchSize = 40;
+    // Patches are squares of this many metres: small enough that a patch behind a house is often hidden
+    // whole, big enough to keep the draws few. A renderer wider than kLargeObjectSize goes to a large patch
+    // (grounds, long roads), a square of kLargePatchSize, and large patches are drawn after every other
+    // opaque thing.
+    static constexpr float kPatchSize = 20;
+    static constexpr float kLargeObjectSize = 40;
     static constexpr float kLargePatchSize = 160;
 
     // Triangles facing straight along one world axis are grouped by that axis, so that a whole group
