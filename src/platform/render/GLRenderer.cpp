@@ -626,8 +626,9 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec
             current = &program;
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
-        const StaticBatches::Range* ranges =
-            StaticBatches::BandAt(p, v.distance).ranges[StaticBatches::OrderFor(p, eye)];
+        // Large patches are laid out in one order only.
+        const StaticBatches::Order order = p.large ? StaticBatches::kAlongEast : StaticBatches::OrderFor(p, eye);
+        const StaticBatches::Range* ranges = StaticBatches::BandAt(p, v.distance).ranges[order];
         glBindVertexArray(p.vao);
         // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
         GLsizei first = 0, count = 0;
@@ -639,15 +640,14 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec
             stats_.triangles += count / 3;
             count = 0;
         };
-        for (int f = 0; f < StaticBatches::kFacings; ++f) {
-            const auto facing = static_cast<StaticBatches::Facing>(f);
-            const StaticBatches::Range& r = ranges[f];
-            const bool back = facing != StaticBatches::kOther &&
-                              glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[f];
-            if (r.count == 0 || back) {
+        for (const StaticBatches::Facing facing : StaticBatches::LayoutOf(order)) {
+            const StaticBatches::Range& r = ranges[facing];
+            if (r.count == 0) continue;
+            if (facing != StaticBatches::kOther && glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
                 flush();
                 continue;
             }
+            if (count > 0 && r.first != first + count) flush();
             if (count == 0) first = r.first;
             count += r.count;
         }

@@ -74,6 +74,17 @@ StaticBatches::Order StaticBatches::OrderFor(const Patch& p, const Vec3& eye) {
     return toPatch.z > 0 ? kAlongNorth : kAlongSouth;
 }
 
+const std::array<StaticBatches::Facing, StaticBatches::kFacings>& StaticBatches::LayoutOf(Order o) {
+    // Looking east the eye sees west faces, with north or south faces beside them; and so on.
+    static const std::array<Facing, kFacings> layouts[kOrders] = {
+        {kEast, kDown, kNorth, kWest, kUp, kOther, kSouth},
+        {kWest, kDown, kNorth, kEast, kUp, kOther, kSouth},
+        {kNorth, kDown, kEast, kSouth, kUp, kOther, kWest},
+        {kSouth, kDown, kEast, kNorth, kUp, kOther, kWest},
+    };
+    return layouts[o];
+}
+
 const StaticBatches::Band& StaticBatches::BandAt(const Patch& p, float distance) {
     std::size_t b = 0;
     while (b + 1 < p.bands.size() && distance >= p.bands[b + 1].from) ++b;
@@ -334,7 +345,7 @@ void StaticBatches::Rebuild(Patch& p) {
             return ka != kb ? ka < kb : a < b;
         });
         for (Band& band : p.bands) {
-            for (int f = 0; f < kFacings; ++f) {
+            for (const Facing f : LayoutOf(static_cast<Order>(o))) {
                 Range& range = band.ranges[o][f];
                 range.first = static_cast<GLsizei>(indices.size());
                 for (std::size_t i : order) {

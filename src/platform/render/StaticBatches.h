@@ -7,6 +7,7 @@
 // instanced path again until it has been still for kSettleFrames.
 #include <epoxy/gl.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -77,6 +78,10 @@ public:
     static Vec3 OrderAxis(Order o);
     // The order that draws p near to far seen from eye.
     static Order OrderFor(const Patch& p, const Vec3& eye);
+    // The facing groups in the sequence they are laid out for drawing order o: the group that faces an
+    // eye looking along o next to the up and other groups, between the two side groups, and the groups
+    // that eye sees from behind at the ends. Whatever the eye sees is then one run, one draw.
+    static const std::array<Facing, kFacings>& LayoutOf(Order o);
     // The band p draws with while the eye is distance metres from its box.
     static const Band& BandAt(const Patch& p, float distance);
 
