@@ -31,8 +31,9 @@ namespace {
 // its clamping at the start and end distances is not. VERTEX_FOG mixes the fog in per vertex as well,
 // which saves the rasteriser a sixth of its work per pixel and is used for merged patches, whose
 // triangles are at most 40 m wide (wider objects go to large patches): across such a triangle the clamp
-// shifts the fog by a few hundredths at most, where it starts or ends. MERGED takes vertices already placed in the world (merged patches),
-// which spares the vertex stage the model matrix, the normal's transform and four attributes to fetch.
+// shifts the fog by a few hundredths at most, where it starts or ends. MERGED takes vertices already
+// placed in the world (merged patches), which spares the vertex stage the model matrix, the normal's
+// transform and four attributes to fetch.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -379,7 +380,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Still renderers are drawn from merged patches; the rest go through the instanced batches.
     moving_.clear();
     statics_.Update(RunningSet<MeshRenderer>::All(), moving_);
-    // Without occluders nothing is found hidden.
+    // The occluders are drawn afresh each frame, from the patches in view.
     occlusion_.Begin(viewProj, eyePosition, camera->nearClipPlane);
     CollectPatches(planes, eyePosition);
     for (MeshRenderer* r : moving_) {
@@ -399,7 +400,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         if (!r->mesh) {
             // Far away a round primitive covers too few pixels to show its facets.
             const float distance = glm::distance(Vec3(model[3]), eyePosition);
-            mesh = Mesh::PrimitiveAtDetail(r->primitive, Mesh::DetailAt(distance, Mesh::PrimitiveSize(r->primitive, model))).get();
+            mesh = Mesh::PrimitiveAtDetail(r->primitive,
+                                           Mesh::DetailAt(distance, Mesh::PrimitiveSize(r->primitive, model)))
+                       .get();
         }
         // A mirroring scale turns the winding inside out; such instances are drawn with the front
         // face flipped, so their outsides stay the faces that show.
@@ -627,7 +630,8 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
         // Large patches are laid out in one order only.
-        const StaticBatches::Order order = p.large ? StaticBatches::kAlongEast : StaticBatches::OrderFor(p, eye);
+        const StaticBatches::Order order =
+            p.large ? StaticBatches::kAlongEast : StaticBatches::OrderFor(p, eye);
         const StaticBatches::Range* ranges = StaticBatches::BandAt(p, v.distance).ranges[order];
         glBindVertexArray(p.vao);
         // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
@@ -643,7 +647,8 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec
         for (const StaticBatches::Facing facing : StaticBatches::LayoutOf(order)) {
             const StaticBatches::Range& r = ranges[facing];
             if (r.count == 0) continue;
-            if (facing != StaticBatches::kOther && glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
+            if (facing != StaticBatches::kOther &&
+                glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
                 flush();
                 continue;
             }

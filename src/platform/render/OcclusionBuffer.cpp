@@ -38,7 +38,8 @@ void OcclusionBuffer::Begin(const glm::mat4& viewProj, const Vec3& eye, float ne
     faces_ = 0;
     // Only the cells drawn last frame need clearing.
     for (int y = drawnY0_; y < drawnY1_; ++y) {
-        std::fill_n(&depth_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(drawnX0_)], drawnX1_ - drawnX0_, 0.0f);
+        std::fill_n(&depth_[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(drawnX0_)],
+                    drawnX1_ - drawnX0_, 0.0f);
     }
     std::fill(tileFar_.begin(), tileFar_.end(), 0.0f);
     drawnX0_ = drawnY0_ = kWidth + kHeight;
@@ -56,8 +57,9 @@ void OcclusionBuffer::AddBox(const glm::mat4& model) {
             const Vec3 faceCentre = centre + axes[a] * side;
             // Only the faces turned towards the eye.
             if (glm::dot(axes[a] * side, eye_ - faceCentre) <= 0) continue;
-            const Vec4 corners[4] = {viewProj_ * Vec4(faceCentre - u - v, 1), viewProj_ * Vec4(faceCentre + u - v, 1),
-                                     viewProj_ * Vec4(faceCentre + u + v, 1), viewProj_ * Vec4(faceCentre - u + v, 1)};
+            const Vec4 corners[4] = {
+                viewProj_ * Vec4(faceCentre - u - v, 1), viewProj_ * Vec4(faceCentre + u - v, 1),
+                viewProj_ * Vec4(faceCentre + u + v, 1), viewProj_ * Vec4(faceCentre - u + v, 1)};
             AddFace(corners);
         }
     }
@@ -106,7 +108,8 @@ void OcclusionBuffer::AddFace(const Vec4 (&corners)[4]) {
     float best = 0;
     for (int j = 1; j + 1 < n; ++j) {
         for (int k = j + 1; k < n; ++k) {
-            const float cross = std::abs((p[j].x - p[0].x) * (p[k].y - p[0].y) - (p[k].x - p[0].x) * (p[j].y - p[0].y));
+            const float cross =
+                std::abs((p[j].x - p[0].x) * (p[k].y - p[0].y) - (p[k].x - p[0].x) * (p[j].y - p[0].y));
             if (cross > best) best = cross, i1 = j, i2 = k;
         }
     }
@@ -119,7 +122,8 @@ void OcclusionBuffer::AddFace(const Vec4 (&corners)[4]) {
 
     const int y0 = std::max(0, static_cast<int>(std::ceil(minY)));
     const int y1 = std::min(kHeight, static_cast<int>(std::floor(maxY)));  // rows y0 .. y1 - 1
-    const float spanLo = std::max(0.0f, std::ceil(minX)), spanHi = std::min(static_cast<float>(kWidth), std::floor(maxX));
+    const float spanLo = std::max(0.0f, std::ceil(minX)),
+                spanHi = std::min(static_cast<float>(kWidth), std::floor(maxX));
     if (spanLo >= spanHi || y0 >= y1) return;
     ++faces_;
     // A cell [x, x+1] x [y, y+1] is covered when its corner lowest on every edge function is inside;
@@ -160,7 +164,8 @@ void OcclusionBuffer::FinishTiles() const {
             float least = kNothing;
             for (int y = ty * kTile; y < std::min(kHeight, (ty + 1) * kTile); ++y) {
                 const float* row = &depth_[static_cast<std::size_t>(y) * kWidth];
-                for (int x = tx * kTile; x < std::min(kWidth, (tx + 1) * kTile); ++x) least = std::min(least, row[x]);
+                for (int x = tx * kTile; x < std::min(kWidth, (tx + 1) * kTile); ++x)
+                    least = std::min(least, row[x]);
             }
             tileFar_[static_cast<std::size_t>(ty) * kTilesX + static_cast<std::size_t>(tx)] = least;
         }
@@ -192,7 +197,8 @@ bool OcclusionBuffer::Hidden(const Vec3& lo, const Vec3& hi) const {
     const float limit = (1.0f / nearest) * (1.0f + 1e-4f);
     for (int ty = y0 / kTile; ty <= (y1 - 1) / kTile; ++ty) {
         for (int tx = x0 / kTile; tx <= (x1 - 1) / kTile; ++tx) {
-            if (tileFar_[static_cast<std::size_t>(ty) * kTilesX + static_cast<std::size_t>(tx)] > limit) continue;
+            if (tileFar_[static_cast<std::size_t>(ty) * kTilesX + static_cast<std::size_t>(tx)] > limit)
+                continue;
             const int cx0 = std::max(x0, tx * kTile), cx1 = std::min(x1, (tx + 1) * kTile);
             const int cy0 = std::max(y0, ty * kTile), cy1 = std::min(y1, (ty + 1) * kTile);
             for (int y = cy0; y < cy1; ++y) {

@@ -49,7 +49,8 @@ private:
     // Per cell, 1 / the depth behind which everything is hidden there (0: nothing occludes).
     std::vector<float> depth_ = std::vector<float>(kWidth * kHeight, 0.0f);
     // Per tile, the least value of its cells.
-    mutable std::vector<float> tileFar_ = std::vector<float>(((kWidth + kTile - 1) / kTile) * ((kHeight + kTile - 1) / kTile), 0.0f);
+    mutable std::vector<float> tileFar_ =
+        std::vector<float>(((kWidth + kTile - 1) / kTile) * ((kHeight + kTile - 1) / kTile), 0.0f);
     // The cells drawn since Begin lie in columns drawnX0_ .. drawnX1_ - 1 and rows drawnY0_ .. drawnY1_ - 1.
     int drawnX0_ = 0, drawnX1_ = 0, drawnY0_ = 0, drawnY1_ = 0;
 };

@@ -358,7 +358,8 @@ void StaticBatches::Rebuild(Patch& p) {
         }
     }
     for (Band& band : p.bands) {
-        for (int o = orders; o < kOrders; ++o) std::copy(std::begin(band.ranges[0]), std::end(band.ranges[0]), std::begin(band.ranges[o]));
+        for (int o = orders; o < kOrders; ++o)
+            std::copy(std::begin(band.ranges[0]), std::end(band.ranges[0]), std::begin(band.ranges[o]));
     }
 
     if (!p.vao) {

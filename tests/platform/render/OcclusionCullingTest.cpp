@@ -33,7 +33,8 @@ protected:
         camera->transform()->LookAt({0, 1.7f, 10});
         Shape(engine, PrimitiveType::Box, {0, 4, 10}, {20, 8, 1}, {0.8f, 0.8f, 0.7f, 1});
         Shape(engine, PrimitiveType::Box, {25, 1, 20}, {2, 2, 2}, {0.1f, 0.9f, 0.1f, 1});
-        for (float x : {2.0f, 4.0f, 6.0f}) Shape(engine, PrimitiveType::Box, {x, 1, 50}, {1.5f, 2, 1.5f}, {0.9f, 0.1f, 0.9f, 1});
+        for (float x : {2.0f, 4.0f, 6.0f})
+            Shape(engine, PrimitiveType::Box, {x, 1, 50}, {1.5f, 2, 1.5f}, {0.9f, 0.1f, 0.9f, 1});
         Shape(engine, PrimitiveType::Sphere, {4, 3, 60}, {3, 3, 3}, {0.2f, 0.6f, 0.2f, 1});
         cart = Shape(engine, PrimitiveType::Box, {0, 0.5f, 30}, {1, 1, 1}, {0.9f, 0.5f, 0.1f, 1});
     }

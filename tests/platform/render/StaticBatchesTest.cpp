@@ -171,7 +171,8 @@ TEST(StaticBatchesDetail, EachRoundMemberTakesTheDetailOfItsOwnWidth) {
     const StaticBatches::Patch& patch = *batches.patches().front();
     auto trianglesAt = [&](float distance) {
         long n = 0;
-        for (const StaticBatches::Range& r : StaticBatches::BandAt(patch, distance).ranges[0]) n += r.count / 3;
+        for (const StaticBatches::Range& r : StaticBatches::BandAt(patch, distance).ranges[0])
+            n += r.count / 3;
         return n;
     };
     auto tris = [](PrimitiveType type, int detail) {
@@ -184,7 +185,8 @@ TEST(StaticBatchesDetail, EachRoundMemberTakesTheDetailOfItsOwnWidth) {
         int post, crown;
     } cases[] = {{0, 0, 0}, {5, 1, 0}, {20, 2, 0}, {100, 2, 1}, {300, 2, 2}};
     for (const Case& c : cases) {
-        EXPECT_EQ(trianglesAt(c.distance), tris(P::Cylinder, c.post) + tris(P::Sphere, c.crown)) << c.distance << " m";
+        EXPECT_EQ(trianglesAt(c.distance), tris(P::Cylinder, c.post) + tris(P::Sphere, c.crown))
+            << c.distance << " m";
     }
     EXPECT_FLOAT_EQ(Mesh::PrimitiveSize(P::Cylinder, glm::scale(glm::mat4(1), Vec3(0.2f, 3, 0.2f))), 0.2f);
     EXPECT_FLOAT_EQ(Mesh::PrimitiveSize(P::Sphere, glm::scale(glm::mat4(1), Vec3(2, 3, 1))), 3.0f);
