@@ -8,11 +8,18 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+// Under callgrind only the measured frames are counted (tools/bench/count_frame_instructions.sh).
+#include <valgrind/callgrind.h>
+#define CITYDRIVE_CALLGRIND 1
+#endif
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -76,8 +83,17 @@ inline void MeasureFrames(benchmark::State& state, platform::Engine& engine, pla
     });
     engine.Tick(1.0f / 60);
     const double rasterBefore = RasterThreadSeconds();
+#ifdef CITYDRIVE_CALLGRIND
+    CALLGRIND_START_INSTRUMENTATION;
+#endif
     for (auto _ : state) engine.Tick(1.0f / 60);
     render.PresentPending();
+#ifdef CITYDRIVE_CALLGRIND
+    CALLGRIND_STOP_INSTRUMENTATION;
+    if (RUNNING_ON_VALGRIND) {
+        std::fprintf(stderr, "callgrind measured frames: %lld\n", static_cast<long long>(state.iterations()));
+    }
+#endif
     // The rasteriser threads' busy time per frame (both threads added): what the frame costs them,
     // less disturbed than the wall clock by other work on the machine.
     state.counters["raster_ms"] = (RasterThreadSeconds() - rasterBefore) * 1000.0 /
