@@ -326,10 +326,42 @@ GLuint GLRenderer::TextureId(const Texture& texture) {
     return g.id;
 }
 
+GLRenderer::View GLRenderer::ViewOf(const Camera& camera, int width, int height) {
+    View v;
+    const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
+    v.view = camera.worldToCameraMatrix();
+    v.viewProj = camera.projectionMatrix(aspect) * v.view;
+    // Frustum planes (Gribb-Hartmann), normalised, pointing inwards.
+    const glm::mat4 t = glm::transpose(v.viewProj);
+    v.planes[0] = t[3] + t[0], v.planes[1] = t[3] - t[0], v.planes[2] = t[3] + t[1];
+    v.planes[3] = t[3] - t[1], v.planes[4] = t[3] + t[2], v.planes[5] = t[3] - t[2];
+    for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
+    v.eye = camera.transform()->position();
+    return v;
+}
+
+void GLRenderer::Prepare(const Camera* camera, int width, int height) {
+    prepared_ = {};
+    if (!ready_ || !camera || !Engine::Exists()) return;
+    const View v = ViewOf(*camera, width, height);
+    // Still renderers are drawn from merged patches; the rest go through the instanced batches.
+    moving_.clear();
+    statics_.Update(RunningSet<MeshRenderer>::All(), moving_);
+    // The occluders are drawn afresh each frame, from the patches in view.
+    occlusion_.Begin(v.viewProj, v.eye, camera->nearClipPlane);
+    CollectPatches(v.planes, v.eye);
+    prepared_ = {camera, width, height, true};
+}
+
 void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     ++frame_;
     lastFlush_ = 0;
     if (!ready_) return;
+    if (!(prepared_.done && prepared_.camera == camera && prepared_.width == width &&
+          prepared_.height == height)) {
+        Prepare(camera, width, height);
+    }
+    prepared_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
     glViewport(0, 0, width, height);
@@ -342,15 +374,10 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || !Engine::Exists()) return;
 
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    const glm::mat4 view = camera->worldToCameraMatrix();
-    const glm::mat4 viewProj = camera->projectionMatrix(aspect) * view;
-    // Frustum planes (Gribb-Hartmann), normalised, pointing inwards.
-    Vec4 planes[6];
-    const glm::mat4 t = glm::transpose(viewProj);
-    planes[0] = t[3] + t[0], planes[1] = t[3] - t[0], planes[2] = t[3] + t[1];
-    planes[3] = t[3] - t[1], planes[4] = t[3] + t[2], planes[5] = t[3] - t[2];
-    for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    const View v = ViewOf(*camera, width, height);
+    const glm::mat4& view = v.view;
+    const glm::mat4& viewProj = v.viewProj;
+    const Vec4(&planes)[6] = v.planes;
     // A placed mesh's bounding sphere in the world.
     auto sphereOf = [&](const glm::mat4& model, const Mesh& mesh) {
         const Bounds& b = BoundsOf(mesh);
@@ -371,18 +398,12 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         return occlusion_.Hidden(Vec3(sphere) - sphere.w, Vec3(sphere) + sphere.w);
     };
 
-    const Vec3 eyePosition = camera->transform()->position();
-    // One walk over the world collects everything drawable.
+    const Vec3 eyePosition = v.eye;
+    // One walk over what Prepare left to draw one by one.
     for (auto& [key, b] : batches_) b.instances.clear();
     particleData_.clear();
     lineVertices_.clear();
     skidVertices_.clear();
-    // Still renderers are drawn from merged patches; the rest go through the instanced batches.
-    moving_.clear();
-    statics_.Update(RunningSet<MeshRenderer>::All(), moving_);
-    // The occluders are drawn afresh each frame, from the patches in view.
-    occlusion_.Begin(viewProj, eyePosition, camera->nearClipPlane);
-    CollectPatches(planes, eyePosition);
     for (MeshRenderer* r : moving_) {
         const Mesh* mesh = r->sharedMeshPtr();
         if (!mesh || mesh->indices.empty()) continue;

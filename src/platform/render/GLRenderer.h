@@ -40,6 +40,11 @@ public:
 
     // Needs a current GL context. Logs and returns false when the shaders can't be built.
     bool Init();
+    // The work of the next RenderScene that draws nothing: merging still renderers, culling the patches
+    // and drawing the occluders. It needs no finished frame, so the caller may run it while the previous
+    // frame is still being rasterised; the scene must not change before RenderScene. RenderScene does it
+    // itself when it was not called for the same camera and size.
+    void Prepare(const Camera* camera, int width, int height);
     // Clears and draws what camera sees into the bound framebuffer of width x height pixels. Without a
     // camera only the clear colour is drawn.
     void RenderScene(const Camera* camera, int width, int height);
@@ -95,6 +100,17 @@ private:
     GpuMesh& MeshFor(const Mesh& mesh);
     const Bounds& BoundsOf(const Mesh& mesh);
     void DrawBatches(std::vector<Batch*>& batches, bool transparent);
+    struct View {
+        glm::mat4 view{1}, viewProj{1};
+        Vec4 planes[6];  // frustum planes, pointing inwards
+        Vec3 eye{0};
+    };
+    static View ViewOf(const Camera& camera, int width, int height);
+    struct Prepared {
+        const Camera* camera = nullptr;
+        int width = 0, height = 0;
+        bool done = false;
+    };
     struct VisiblePatch {
         const StaticBatches::Patch* patch;
         float distance;  // from the eye to its box
@@ -133,6 +149,7 @@ private:
     long lastFlush_ = 0;
     bool ready_ = false;
     bool occlusionCulling_ = true;
+    Prepared prepared_;
 };
 
 }  // namespace platform

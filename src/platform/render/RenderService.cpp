@@ -44,10 +44,13 @@ void RenderService::RemoveOverlay(int id) {
 
 void RenderService::OnRender() {
     if (!ready_) return;
-    PresentPending();
     renderer_->ResetStats();
+    // What needs no finished frame is done while the raster threads finish the last one.
+    const Camera* camera = Camera::Current();
+    renderer_->Prepare(camera, Screen::width(), Screen::height());
+    PresentPending();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    renderer_->RenderScene(Camera::Current(), Screen::width(), Screen::height());
+    renderer_->RenderScene(camera, Screen::width(), Screen::height());
     const int uiCalls = ui_->Draw(ui::BuildDrawList(), Screen::width(), Screen::height());
     for (int i = 0; i < uiCalls; ++i) renderer_->CountDrawCall();
     // Overlays may add or remove overlays; walk a copy.
