@@ -14,7 +14,6 @@ namespace platform {
 template <class T>
 class RunningSet {
 public:
-    // Membership handle kept by the component itself.
     // Membership handle kept by the component itself; a copy is never a member.
     struct Slot {
         Slot() = default;

@@ -23,12 +23,15 @@ Camera* Camera::main() {
 Camera* Camera::Current() {
     if (Camera* m = main()) return m;
     // The lowest depth; of equals, the oldest.
-    const Camera* lowest = nullptr;
-    for (const Camera* c : RunningSet<Camera>::All()) {
-        if (!lowest || c->depth < lowest->depth) lowest = c;
+    Camera* lowest = nullptr;
+    for (Camera* c : RunningSet<Camera>::All()) {
+        if (!lowest || c->depth < lowest->depth ||
+            (c->depth == lowest->depth &&
+             c->gameObject()->creationRank() < lowest->gameObject()->creationRank())) {
+            lowest = c;
+        }
     }
-    return lowest ? RunningSet<Camera>::Oldest([&](const Camera& c) { return c.depth == lowest->depth; })
-                  : nullptr;
+    return lowest;
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

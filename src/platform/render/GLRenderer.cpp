@@ -211,6 +211,11 @@ bool GLRenderer::Init() {
         !color_.Build("color", kColorVertex, kColorFragment)) {
         return false;
     }
+    // Textured programs sample unit 0 throughout.
+    for (ShaderProgram* p : {&litTextured_, &mergedTextured_}) {
+        p->Use();
+        glUniform1i(p->Uniform("uTexture"), 0);
+    }
     glGenBuffers(1, &instanceVbo_);
 
     // Particles: a unit quad drawn once per particle.
@@ -243,7 +248,7 @@ bool GLRenderer::Init() {
                           reinterpret_cast<const void*>(offsetof(ColorVertex, color)));
     glBindVertexArray(0);
 
-    // Untextured materials sample a white pixel, so one shader serves both.
+    // Drawn in place of a texture without usable pixels.
     const std::uint8_t white[] = {255, 255, 255, 255};
     glGenTextures(1, &whiteTexture_);
     glBindTexture(GL_TEXTURE_2D, whiteTexture_);
@@ -350,17 +355,17 @@ void GLRenderer::Prepare(const Camera* camera, int width, int height) {
     // The occluders are drawn afresh each frame, from the patches in view.
     occlusion_.Begin(v.viewProj, v.eye, camera->nearClipPlane);
     CollectPatches(v.planes, v.eye);
-    prepared_ = {camera, width, height, true};
+    prepared_ = {camera, width, height, v};
 }
 
 void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     ++frame_;
     lastFlush_ = 0;
     if (!ready_) return;
-    if (!(prepared_.done && prepared_.camera == camera && prepared_.width == width &&
-          prepared_.height == height)) {
+    if (!(prepared_.camera == camera && prepared_.width == width && prepared_.height == height)) {
         Prepare(camera, width, height);
     }
+    const View v = prepared_.view;
     prepared_ = {};
     width = std::max(width, 1);
     height = std::max(height, 1);
@@ -374,7 +379,6 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!camera || !Engine::Exists()) return;
 
-    const View v = ViewOf(*camera, width, height);
     const glm::mat4& view = v.view;
     const glm::mat4& viewProj = v.viewProj;
     const Vec4(&planes)[6] = v.planes;
@@ -386,16 +390,11 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
                       glm::dot(Vec3(model[2]), Vec3(model[2]))}));
         return Vec4(Vec3(model * Vec4(b.centre, 1)), b.radius * scale);
     };
-    auto visible = [&](const glm::mat4& model, const Mesh& mesh) {
-        const Vec4 sphere = sphereOf(model, mesh);
+    auto inView = [&](const Vec4& sphere) {
         for (const Vec4& p : planes) {
             if (glm::dot(Vec3(p), Vec3(sphere)) + p.w < -sphere.w) return false;
         }
         return true;
-    };
-    auto occluded = [&](const glm::mat4& model, const Mesh& mesh) {
-        const Vec4 sphere = sphereOf(model, mesh);
-        return occlusion_.Hidden(Vec3(sphere) - sphere.w, Vec3(sphere) + sphere.w);
     };
 
     const Vec3 eyePosition = v.eye;
@@ -410,11 +409,12 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         const Texture* tex = r->material.texture.get();
         const bool transparent = r->material.color.a < 0.999f;
         const glm::mat4 model = r->transform()->localToWorldMatrix();
-        if (!visible(model, *mesh)) {
+        const Vec4 sphere = sphereOf(model, *mesh);
+        if (!inView(sphere)) {
             ++stats_.culled;
             continue;
         }
-        if (occluded(model, *mesh)) {
+        if (occlusion_.Hidden(Vec3(sphere) - sphere.w, Vec3(sphere) + sphere.w)) {
             ++stats_.occluded;
             continue;
         }
@@ -467,9 +467,6 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
                     settings.ambientLight.b);
         glUniform3f(p->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     }
-    glUniform1i(litTextured_.Uniform("uTexture"), 0);
-    mergedTextured_.Use();
-    glUniform1i(mergedTextured_.Uniform("uTexture"), 0);
     glActiveTexture(GL_TEXTURE0);
 
     std::vector<Batch*> live;
@@ -487,8 +484,8 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Moving things first (they are mostly near the camera), then still patches near to far, then the
     // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
     DrawBatches(live, false);
-    DrawPatches(smallPatches_, eyePosition, false);
-    DrawPatches(largePatches_, eyePosition, true);
+    DrawPatches(smallPatches_, eyePosition);
+    DrawPatches(largePatches_, eyePosition);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -513,7 +510,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glDisable(GL_CULL_FACE);
     DrawColorTriangles(skidVertices_, viewProj);
 
-    const Vec3 eye = camera->transform()->position();
+    const Vec3& eye = eyePosition;
     for (LineRenderer* l : lines) {
         const std::vector<Vec3> pts = l->WorldPoints();
         if (pts.size() < 2) continue;
@@ -638,21 +635,19 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
     }
 }
 
-void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec3& eye, bool large) {
+void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec3& eye) {
     if (visible.empty()) return;
     const ShaderProgram* current = nullptr;
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
         // Only large patches have triangles wide enough to need their fog worked out per pixel.
-        const ShaderProgram& program = p.texture ? mergedTextured_ : large ? merged_ : mergedVertexFog_;
+        const ShaderProgram& program = p.texture ? mergedTextured_ : p.large ? merged_ : mergedVertexFog_;
         if (&program != current) {
             program.Use();
             current = &program;
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
-        // Large patches are laid out in one order only.
-        const StaticBatches::Order order =
-            p.large ? StaticBatches::kAlongEast : StaticBatches::OrderFor(p, eye);
+        const StaticBatches::Order order = StaticBatches::OrderFor(p, eye);
         const StaticBatches::Range* ranges = StaticBatches::BandAt(p, v.distance).ranges[order];
         glBindVertexArray(p.vao);
         // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
@@ -668,8 +663,7 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec
         for (const StaticBatches::Facing facing : StaticBatches::LayoutOf(order)) {
             const StaticBatches::Range& r = ranges[facing];
             if (r.count == 0) continue;
-            if (facing != StaticBatches::kOther &&
-                glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
+            if (glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
                 flush();
                 continue;
             }

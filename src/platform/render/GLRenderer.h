@@ -106,10 +106,11 @@ private:
         Vec3 eye{0};
     };
     static View ViewOf(const Camera& camera, int width, int height);
+    // What Prepare left for RenderScene; no camera when nothing is prepared.
     struct Prepared {
         const Camera* camera = nullptr;
         int width = 0, height = 0;
-        bool done = false;
+        View view;
     };
     struct VisiblePatch {
         const StaticBatches::Patch* patch;
@@ -117,7 +118,7 @@ private:
     };
     // The patches in the view, near to far (large ones tallest first), occluded ones left out.
     void CollectPatches(const Vec4 (&planes)[6], const Vec3& eye);
-    void DrawPatches(const std::vector<VisiblePatch>& patches, const Vec3& eye, bool large);
+    void DrawPatches(const std::vector<VisiblePatch>& patches, const Vec3& eye);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();

@@ -179,22 +179,17 @@ std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     return all[static_cast<std::size_t>(type)];
 }
 
-std::shared_ptr<const Mesh> Mesh::PrimitiveLowDetail(PrimitiveType type) {
-    static const std::array<std::shared_ptr<const Mesh>, 6> all = {
-        Primitive(PrimitiveType::Box),     Build(PrimitiveType::Sphere, 1), Build(PrimitiveType::Cylinder, 1),
-        Build(PrimitiveType::Capsule, 1), Primitive(PrimitiveType::Plane), Primitive(PrimitiveType::Ramp)};
-    return all[static_cast<std::size_t>(type)];
-}
-
-std::shared_ptr<const Mesh> Mesh::PrimitiveFarDetail(PrimitiveType type) {
-    static const std::array<std::shared_ptr<const Mesh>, 6> all = {
-        Primitive(PrimitiveType::Box),     Build(PrimitiveType::Sphere, 2), Build(PrimitiveType::Cylinder, 2),
-        Build(PrimitiveType::Capsule, 2), Primitive(PrimitiveType::Plane), Primitive(PrimitiveType::Ramp)};
-    return all[static_cast<std::size_t>(type)];
-}
-
 std::shared_ptr<const Mesh> Mesh::PrimitiveAtDetail(PrimitiveType type, int detail) {
-    return detail <= 0 ? Primitive(type) : detail == 1 ? PrimitiveLowDetail(type) : PrimitiveFarDetail(type);
+    if (detail <= 0) return Primitive(type);
+    // Only round shapes have fewer facets to lose.
+    auto coarser = [](int d) {
+        return std::array<std::shared_ptr<const Mesh>, 6>{
+            Primitive(PrimitiveType::Box),     Build(PrimitiveType::Sphere, d),
+            Build(PrimitiveType::Cylinder, d), Build(PrimitiveType::Capsule, d),
+            Primitive(PrimitiveType::Plane),   Primitive(PrimitiveType::Ramp)};
+    };
+    static const std::array<std::shared_ptr<const Mesh>, 6> low = coarser(1), far = coarser(2);
+    return (detail == 1 ? low : far)[static_cast<std::size_t>(type)];
 }
 
 float Mesh::PrimitiveSize(PrimitiveType type, const glm::mat4& model) {

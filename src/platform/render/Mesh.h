@@ -25,16 +25,13 @@ public:
     // Unit-sized primitives centred on the origin (the plane is 10 x 10 in x-z, facing +y; the ramp's
     // slope rises towards +z).
     static std::shared_ptr<const Mesh> Primitive(PrimitiveType type);
-    // The same shape with fewer facets, for round primitives seen from afar.
-    static std::shared_ptr<const Mesh> PrimitiveLowDetail(PrimitiveType type);
     // Round primitives further away than this many times their size are drawn with the low-detail
     // mesh: it is then under ~50 pixels across in a 60 degree view at 720 lines, where its facets barely
     // show, and the software rasteriser pays for every triangle.
     static constexpr float kFullDetailSizes = 15;
     // Beyond this many sizes (under ~15 pixels across) the far mesh, a handful of facets, is enough.
     static constexpr float kLowDetailSizes = 45;
-    static std::shared_ptr<const Mesh> PrimitiveFarDetail(PrimitiveType type);
-    // 0 full, 1 low, 2 far.
+    // The primitive at detail 0 (full), 1 (low) or 2 (far); only round shapes lose facets.
     static std::shared_ptr<const Mesh> PrimitiveAtDetail(PrimitiveType type, int detail);
     // The detail a round primitive of the given size is drawn with at the given distance.
     static int DetailAt(float distance, float size);

@@ -9,8 +9,6 @@ namespace platform {
 namespace {
 
 constexpr float kNothing = std::numeric_limits<float>::infinity();
-constexpr int kTilesX = (OcclusionBuffer::kWidth + OcclusionBuffer::kTile - 1) / OcclusionBuffer::kTile;
-constexpr int kTilesY = (OcclusionBuffer::kHeight + OcclusionBuffer::kTile - 1) / OcclusionBuffer::kTile;
 
 // A polygon corner in cell units, with 1 / depth (affine across a flat face's projection).
 struct ScreenPoint {
@@ -44,7 +42,6 @@ void OcclusionBuffer::Begin(const glm::mat4& viewProj, const Vec3& eye, float ne
     std::fill(tileFar_.begin(), tileFar_.end(), 0.0f);
     drawnX0_ = drawnY0_ = kWidth + kHeight;
     drawnX1_ = drawnY1_ = 0;
-    empty_ = true;
     tilesDirty_ = false;
 }
 
@@ -152,7 +149,6 @@ void OcclusionBuffer::AddFace(const Vec4 (&corners)[4]) {
         for (int x = from; x < to; ++x, invW += A) row[x] = std::max(row[x], invW);
         drawnX0_ = std::min(drawnX0_, from), drawnX1_ = std::max(drawnX1_, to);
         drawnY0_ = std::min(drawnY0_, y), drawnY1_ = std::max(drawnY1_, y + 1);
-        empty_ = false;
         tilesDirty_ = true;
     }
 }
@@ -174,7 +170,7 @@ void OcclusionBuffer::FinishTiles() const {
 }
 
 bool OcclusionBuffer::Hidden(const Vec3& lo, const Vec3& hi) const {
-    if (empty_) return false;
+    if (drawnY0_ >= drawnY1_) return false;  // nothing occludes
     float nearest = kNothing;
     float minX = kNothing, maxX = -kNothing, minY = kNothing, maxY = -kNothing;
     for (int i = 0; i < 8; ++i) {

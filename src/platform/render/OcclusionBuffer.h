@@ -19,6 +19,8 @@ public:
     static constexpr int kHeight = 144;
     // Cells per side of the tiles whose farthest occluder is kept, to pass over covered areas quickly.
     static constexpr int kTile = 8;
+    static constexpr int kTilesX = (kWidth + kTile - 1) / kTile;
+    static constexpr int kTilesY = (kHeight + kTile - 1) / kTile;
 
     // Starts a frame: nothing occludes. nearPlane is the camera's; viewProj maps world to clip space
     // with w the depth along the view.
@@ -44,14 +46,13 @@ private:
     Vec3 eye_{0};
     float near_ = 0.1f;
     int faces_ = 0;
-    bool empty_ = true;
     mutable bool tilesDirty_ = false;
     // Per cell, 1 / the depth behind which everything is hidden there (0: nothing occludes).
     std::vector<float> depth_ = std::vector<float>(kWidth * kHeight, 0.0f);
     // Per tile, the least value of its cells.
-    mutable std::vector<float> tileFar_ =
-        std::vector<float>(((kWidth + kTile - 1) / kTile) * ((kHeight + kTile - 1) / kTile), 0.0f);
-    // The cells drawn since Begin lie in columns drawnX0_ .. drawnX1_ - 1 and rows drawnY0_ .. drawnY1_ - 1.
+    mutable std::vector<float> tileFar_ = std::vector<float>(kTilesX * kTilesY, 0.0f);
+    // The cells drawn since Begin lie in columns drawnX0_ .. drawnX1_ - 1 and rows drawnY0_ .. drawnY1_ - 1
+    // (none drawn: drawnY0_ >= drawnY1_).
     int drawnX0_ = 0, drawnX1_ = 0, drawnY0_ = 0, drawnY1_ = 0;
 };
 

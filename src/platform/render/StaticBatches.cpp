@@ -69,6 +69,8 @@ Vec3 StaticBatches::OrderAxis(Order o) {
 }
 
 StaticBatches::Order StaticBatches::OrderFor(const Patch& p, const Vec3& eye) {
+    // A large patch is laid out in one order only.
+    if (p.large) return kAlongEast;
     const Vec3 toPatch = (p.lo + p.hi) * 0.5f - eye;
     if (std::abs(toPatch.x) > std::abs(toPatch.z)) return toPatch.x > 0 ? kAlongEast : kAlongWest;
     return toPatch.z > 0 ? kAlongNorth : kAlongSouth;
@@ -240,6 +242,8 @@ void StaticBatches::Rebuild(Patch& p) {
     std::vector<MemberTriangles> members(p.members.size());
     float backBelow[kFacings];
     std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
+    // Triangles facing no axis are never skipped as a group (their axis is 0, and 0 > -1e30).
+    backBelow[kOther] = -1e30f;
     Vec3 lo(1e30f), hi(-1e30f);
     auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, MemberTriangles& out,
                       int detail) {
@@ -356,10 +360,6 @@ void StaticBatches::Rebuild(Patch& p) {
                 if (o == 0 && &band == &p.bands.front()) p.triangles += range.count / 3;
             }
         }
-    }
-    for (Band& band : p.bands) {
-        for (int o = orders; o < kOrders; ++o)
-            std::copy(std::begin(band.ranges[0]), std::end(band.ranges[0]), std::begin(band.ranges[o]));
     }
 
     if (!p.vao) {

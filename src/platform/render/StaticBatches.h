@@ -61,7 +61,8 @@ public:
         // Nearest first, the first from 0; the index buffer holds every drawing order of each band, in
         // facing groups.
         std::vector<Band> bands;
-        // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f].
+        // Facing group f is seen only from behind while dot(axis f, eye) <= backBelow[f] (never, for
+        // kOther).
         float backBelow[kFacings] = {};
         // Members big enough to hide what stands behind them: unit boxes placed by these matrices, with
         // their occluding sizes.
@@ -76,7 +77,7 @@ public:
     // Unit vector of an axis facing.
     static Vec3 Axis(Facing f);
     static Vec3 OrderAxis(Order o);
-    // The order that draws p near to far seen from eye.
+    // The order that draws p near to far seen from eye; a large patch has only kAlongEast.
     static Order OrderFor(const Patch& p, const Vec3& eye);
     // The facing groups in the sequence they are laid out for drawing order o: the group that faces an
     // eye looking along o next to the up and other groups, between the two side groups, and the groups
