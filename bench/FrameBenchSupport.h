@@ -82,6 +82,8 @@ inline void MeasureFrames(benchmark::State& state, platform::Engine& engine, pla
         glFinish();
     });
     engine.Tick(1.0f / 60);
+    // The warm-up frame is finished first, so what is measured is the measured frames' work alone.
+    render.PresentPending();
     const double rasterBefore = RasterThreadSeconds();
 #ifdef CITYDRIVE_CALLGRIND
     CALLGRIND_START_INSTRUMENTATION;

@@ -17,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticBatches.h"
 #include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -103,8 +104,8 @@ void BuildCity(Engine& engine) {
 }  // namespace
 
 static void BM_CityFrameWithHud(benchmark::State& state) {
-    // Three frames for the uploads and the text textures.
-    bench::RunFrameBench(state, 3, [](Engine& engine) {
+    // Enough frames for the uploads and the text textures, and for the still city to be merged.
+    bench::RunFrameBench(state, StaticBatches::kSettleFrames + 3, [](Engine& engine) {
         BuildCity(engine);
         return true;
     });

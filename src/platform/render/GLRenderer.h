@@ -146,7 +146,7 @@ private:
     std::int64_t frame_ = 0;
     // Triangles sent per hand-over to the rasteriser threads: often enough that they work while the
     // frame is still being sent, seldom enough that the hand-overs stay cheap.
-    static constexpr long kFlushTriangles = 12000;
+    static constexpr long kFlushTriangles = 3000;
     long lastFlush_ = 0;
     bool ready_ = false;
     bool occlusionCulling_ = true;
