@@ -484,8 +484,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Moving things first (they are mostly near the camera), then still patches near to far, then the
     // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
     DrawBatches(live, false);
-    DrawPatches(smallPatches_, eyePosition);
-    DrawPatches(largePatches_, eyePosition);
+    patchTrianglesLeft_ = patchTriangles_;
+    DrawPatches(smallPatches_);
+    DrawPatches(largePatches_);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -626,17 +627,49 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
             }
         }
     }
+    patchTriangles_ = 0;
     for (auto* list : {&smallPatches_, &largePatches_}) {
         std::erase_if(*list, [&](const VisiblePatch& v) {
             if (!occlusion_.Hidden(v.patch->lo, v.patch->hi)) return false;
             stats_.occluded += static_cast<int>(v.patch->members.size());
             return true;
         });
+        for (VisiblePatch& v : *list) {
+            PlanRuns(v, eye);
+            patchTriangles_ += v.triangles;
+        }
     }
 }
 
-void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec3& eye) {
-    if (visible.empty()) return;
+void GLRenderer::PlanRuns(VisiblePatch& v, const Vec3& eye) {
+    const StaticBatches::Patch& p = *v.patch;
+    const StaticBatches::Order order = StaticBatches::OrderFor(p, eye);
+    const StaticBatches::Range* ranges = StaticBatches::BandAt(p, v.distance).ranges[order];
+    // Facing groups seen from behind are skipped; neighbouring groups that are drawn make one run.
+    v.runCount = 0;
+    v.triangles = 0;
+    StaticBatches::Range run;
+    auto close = [&] {
+        if (run.count == 0) return;
+        v.runs[static_cast<std::size_t>(v.runCount++)] = run;
+        v.triangles += run.count / 3;
+        run.count = 0;
+    };
+    for (const StaticBatches::Facing facing : StaticBatches::LayoutOf(order)) {
+        const StaticBatches::Range& r = ranges[facing];
+        if (r.count == 0) continue;
+        if (glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
+            close();
+            continue;
+        }
+        if (run.count > 0 && r.first != run.first + run.count) close();
+        if (run.count == 0) run.first = r.first;
+        run.count += r.count;
+    }
+    close();
+}
+
+void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible) {
     const ShaderProgram* current = nullptr;
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
@@ -647,34 +680,20 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, const Vec
             current = &program;
         }
         if (p.texture) glBindTexture(GL_TEXTURE_2D, TextureId(*p.texture));
-        const StaticBatches::Order order = StaticBatches::OrderFor(p, eye);
-        const StaticBatches::Range* ranges = StaticBatches::BandAt(p, v.distance).ranges[order];
         glBindVertexArray(p.vao);
-        // Facing groups seen from behind are skipped; neighbouring groups that are drawn go in one call.
-        GLsizei first = 0, count = 0;
-        auto flush = [&] {
-            if (count == 0) return;
-            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                           reinterpret_cast<const void*>(static_cast<std::size_t>(first) * sizeof(std::uint32_t)));
+        for (int i = 0; i < v.runCount; ++i) {
+            const StaticBatches::Range& r = v.runs[static_cast<std::size_t>(i)];
+            glDrawElements(
+                GL_TRIANGLES, r.count, GL_UNSIGNED_INT,
+                reinterpret_cast<const void*>(static_cast<std::size_t>(r.first) * sizeof(std::uint32_t)));
             ++stats_.drawCalls;
-            stats_.triangles += count / 3;
-            count = 0;
-        };
-        for (const StaticBatches::Facing facing : StaticBatches::LayoutOf(order)) {
-            const StaticBatches::Range& r = ranges[facing];
-            if (r.count == 0) continue;
-            if (glm::dot(StaticBatches::Axis(facing), eye) <= p.backBelow[facing]) {
-                flush();
-                continue;
-            }
-            if (count > 0 && r.first != first + count) flush();
-            if (count == 0) first = r.first;
-            count += r.count;
+            stats_.triangles += r.count / 3;
         }
-        flush();
         stats_.instances += static_cast<int>(p.members.size());
-        // The rasteriser starts on what has been sent while the rest of the frame is being prepared.
-        if (stats_.triangles - lastFlush_ >= kFlushTriangles) {
+        patchTrianglesLeft_ -= v.triangles;
+        // The raster threads start on what has been sent while the rest is being set up. A hand-over
+        // costs them another pass over the tiles, so it is not worth it for the last few triangles.
+        if (stats_.triangles - lastFlush_ >= kFlushTriangles && patchTrianglesLeft_ >= kFlushTriangles) {
             glFlush();
             lastFlush_ = stats_.triangles;
         }

@@ -4,6 +4,8 @@
 // lines and skid-mark strips, with a directional light, ambient light and distance fog.
 #include <epoxy/gl.h>
 
+#include <array>
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -113,12 +115,19 @@ private:
         View view;
     };
     struct VisiblePatch {
-        const StaticBatches::Patch* patch;
-        float distance;  // from the eye to its box
+        const StaticBatches::Patch* patch = nullptr;
+        float distance = 0;  // from the eye to its box
+        // What it sends: index ranges, one draw each, and their triangles.
+        std::array<StaticBatches::Range, StaticBatches::kFacings> runs{};
+        int runCount = 0;
+        long triangles = 0;
     };
-    // The patches in the view, near to far (large ones tallest first), occluded ones left out.
+    // The patches in the view, near to far (large ones tallest first), occluded ones left out, with
+    // their runs planned.
     void CollectPatches(const Vec4 (&planes)[6], const Vec3& eye);
-    void DrawPatches(const std::vector<VisiblePatch>& patches, const Vec3& eye);
+    // The runs of the band and drawing order v takes seen from eye.
+    static void PlanRuns(VisiblePatch& v, const Vec3& eye);
+    void DrawPatches(const std::vector<VisiblePatch>& patches);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();
@@ -148,6 +157,8 @@ private:
     // frame is still being sent, seldom enough that the hand-overs stay cheap.
     static constexpr long kFlushTriangles = 3000;
     long lastFlush_ = 0;
+    long patchTriangles_ = 0;      // what the visible patches send
+    long patchTrianglesLeft_ = 0;  // of that, not yet sent this frame
     bool ready_ = false;
     bool occlusionCulling_ = true;
     Prepared prepared_;
