@@ -50,9 +50,16 @@ public:
     static T* Oldest(Pred pred) {
         T* found = nullptr;
         for (T* c : list()) {
-            if (pred(*c) && (!found || c->gameObject()->creationRank() < found->gameObject()->creationRank())) {
-                found = c;
-            }
+            if (pred(*c) && (!found || Older(*c, *found))) found = c;
+        }
+        return found;
+    }
+    // The member with the least key(member); of equal keys, the oldest. Nullptr when none.
+    template <class Key>
+    static T* Least(Key key) {
+        T* found = nullptr;
+        for (T* c : list()) {
+            if (!found || key(*c) < key(*found) || (!(key(*found) < key(*c)) && Older(*c, *found))) found = c;
         }
         return found;
     }
@@ -63,6 +70,9 @@ public:
     static std::size_t Changes() { return changes(); }
 
 private:
+    static bool Older(const T& a, const T& b) {
+        return a.gameObject()->creationRank() < b.gameObject()->creationRank();
+    }
     static std::vector<T*>& list() {
         static std::vector<T*> l;
         return l;

@@ -23,15 +23,7 @@ Camera* Camera::main() {
 Camera* Camera::Current() {
     if (Camera* m = main()) return m;
     // The lowest depth; of equals, the oldest.
-    Camera* lowest = nullptr;
-    for (Camera* c : RunningSet<Camera>::All()) {
-        if (!lowest || c->depth < lowest->depth ||
-            (c->depth == lowest->depth &&
-             c->gameObject()->creationRank() < lowest->gameObject()->creationRank())) {
-            lowest = c;
-        }
-    }
-    return lowest;
+    return RunningSet<Camera>::Least([](const Camera& c) { return c.depth; });
 }
 
 glm::mat4 Camera::projectionMatrix(float aspect) const {

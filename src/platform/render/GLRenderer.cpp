@@ -397,7 +397,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         return true;
     };
 
-    const Vec3 eyePosition = v.eye;
+    const Vec3& eye = v.eye;
     // One walk over what Prepare left to draw one by one.
     for (auto& [key, b] : batches_) b.instances.clear();
     particleData_.clear();
@@ -420,7 +420,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         }
         if (!r->mesh) {
             // Far away a round primitive covers too few pixels to show its facets.
-            const float distance = glm::distance(Vec3(model[3]), eyePosition);
+            const float distance = glm::distance(Vec3(model[3]), eye);
             mesh = Mesh::PrimitiveAtDetail(r->primitive,
                                            Mesh::DetailAt(distance, Mesh::PrimitiveSize(r->primitive, model)))
                        .get();
@@ -455,7 +455,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     if (settings.fog) {
         const Vec3 forward = camera->transform()->forward();
         const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
-        fogPlane = Vec4(forward / span, -(glm::dot(forward, eyePosition) + settings.fogStartDistance) / span);
+        fogPlane = Vec4(forward / span, -(glm::dot(forward, eye) + settings.fogStartDistance) / span);
     }
     for (ShaderProgram* p : {&lit_, &litTextured_, &merged_, &mergedVertexFog_, &mergedTextured_}) {
         p->Use();
@@ -476,17 +476,17 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         // Near first, so the depth test rejects hidden fragments before they are shaded.
         if (!b.transparent) {
             std::sort(b.instances.begin(), b.instances.end(), [&](const Instance& x, const Instance& y) {
-                return glm::dot(Vec3(x.model[3]) - eyePosition, Vec3(x.model[3]) - eyePosition) <
-                       glm::dot(Vec3(y.model[3]) - eyePosition, Vec3(y.model[3]) - eyePosition);
+                return glm::dot(Vec3(x.model[3]) - eye, Vec3(x.model[3]) - eye) <
+                       glm::dot(Vec3(y.model[3]) - eye, Vec3(y.model[3]) - eye);
             });
         }
     }
     // Moving things first (they are mostly near the camera), then still patches near to far, then the
     // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
     DrawBatches(live, false);
-    patchTrianglesLeft_ = patchTriangles_;
-    DrawPatches(smallPatches_);
-    DrawPatches(largePatches_);
+    long patchTrianglesLeft = patchTriangles_;
+    DrawPatches(smallPatches_, patchTrianglesLeft);
+    DrawPatches(largePatches_, patchTrianglesLeft);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -511,7 +511,6 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glDisable(GL_CULL_FACE);
     DrawColorTriangles(skidVertices_, viewProj);
 
-    const Vec3& eye = eyePosition;
     for (LineRenderer* l : lines) {
         const std::vector<Vec3> pts = l->WorldPoints();
         if (pts.size() < 2) continue;
@@ -669,7 +668,7 @@ void GLRenderer::PlanRuns(VisiblePatch& v, const Vec3& eye) {
     close();
 }
 
-void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible) {
+void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, long& trianglesLeft) {
     const ShaderProgram* current = nullptr;
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
@@ -690,10 +689,10 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible) {
             stats_.triangles += r.count / 3;
         }
         stats_.instances += static_cast<int>(p.members.size());
-        patchTrianglesLeft_ -= v.triangles;
+        trianglesLeft -= v.triangles;
         // The raster threads start on what has been sent while the rest is being set up. A hand-over
         // costs them another pass over the tiles, so it is not worth it for the last few triangles.
-        if (stats_.triangles - lastFlush_ >= kFlushTriangles && patchTrianglesLeft_ >= kFlushTriangles) {
+        if (stats_.triangles - lastFlush_ >= kFlushTriangles && trianglesLeft >= kFlushTriangles) {
             glFlush();
             lastFlush_ = stats_.triangles;
         }

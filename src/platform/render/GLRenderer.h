@@ -127,7 +127,8 @@ private:
     void CollectPatches(const Vec4 (&planes)[6], const Vec3& eye);
     // The runs of the band and drawing order v takes seen from eye.
     static void PlanRuns(VisiblePatch& v, const Vec3& eye);
-    void DrawPatches(const std::vector<VisiblePatch>& patches);
+    // Draws the patches' runs; trianglesLeft counts down what the visible patches still have to send.
+    void DrawPatches(const std::vector<VisiblePatch>& patches, long& trianglesLeft);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();
@@ -157,8 +158,7 @@ private:
     // frame is still being sent, seldom enough that the hand-overs stay cheap.
     static constexpr long kFlushTriangles = 3000;
     long lastFlush_ = 0;
-    long patchTriangles_ = 0;      // what the visible patches send
-    long patchTrianglesLeft_ = 0;  // of that, not yet sent this frame
+    long patchTriangles_ = 0;  // what the visible patches send
     bool ready_ = false;
     bool occlusionCulling_ = true;
     Prepared prepared_;
