@@ -409,8 +409,9 @@ TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
 }
 
 // Each vehicle's enter volume reaches two and a half to three metres out from its body, neither into another
-// vehicle's body nor into another vehicle's volume. A car's reaches out on the driver's side only: its entry
-// walks the character straight to the driver's door, which from the other side would be through the car.
+// vehicle's body nor into another vehicle's volume. A vehicle with a door (a car, the train) has it on its
+// door's side only: its entry walks the character straight to the door, which from the other side would be
+// through the body.
 TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) {
     struct Area {
         std::string vehicle;
@@ -423,21 +424,27 @@ TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) 
         ASSERT_NE(area, nullptr);
         auto* trigger = area->gameObject()->GetComponent<BoxCollider>();
         auto* body = v->gameObject()->GetComponent<BoxCollider>();
-        ASSERT_TRUE(trigger && body);
+        auto* kit = v->gameObject()->GetComponent<KitVehicle>();
+        ASSERT_TRUE(trigger && body && kit);
         const Box2 a = FootprintOf(area, trigger->center, trigger->size);
         const Box2 b = FootprintOf(v, body->center, body->size);
         const float offset = glm::dot(a.c - b.c, b.ax);  // along the body's right
         const float left = -(offset - a.half.x) - b.half.x, right = offset + a.half.x - b.half.x;
-        EXPECT_GE(left, 2.5f);
-        EXPECT_LE(left, 3.0f);
-        if (v->gameObject()->GetComponent<PhysicsCar>()) {
-            // Its right edge between the seat (the character stays inside while it climbs in) and the
-            // middle of the car.
-            auto* kit = v->gameObject()->GetComponent<KitVehicle>();
+        if (Transform* door = kit->doorLeft.get()) {
+            const bool doorOnTheRight = v->InverseTransformPoint(door->position()).x > 0;
+            const float doorSide = doorOnTheRight ? right : left, otherSide = doorOnTheRight ? left : right;
+            EXPECT_GE(doorSide, 2.5f);
+            EXPECT_LE(doorSide, 3.0f);
+            // Its other edge between the seat (the character stays inside while it climbs in) and the
+            // middle of the body.
             const Vec3 seat = kit->InverseKinematicTargetPositions.PlayerLocation->position();
             EXPECT_TRUE(a.Contains({seat.x, seat.z})) << "the seat is in the volume";
-            EXPECT_LE(right, -b.half.x + 0.01f) << "a car's volume reaches out on the driver's side only";
+            EXPECT_LE(otherSide, -b.half.x + 0.01f) << "the volume reaches out on the door's side only";
+            const Vec3 start = v->InverseTransformPoint(kit->startingLocation->position());
+            EXPECT_EQ(start.x > 0, doorOnTheRight) << "the walk in starts beside the door";
         } else {
+            EXPECT_GE(left, 2.5f);
+            EXPECT_LE(left, 3.0f);
             EXPECT_GE(right, 2.5f);
             EXPECT_LE(right, 3.0f);
         }
@@ -669,7 +676,12 @@ TEST_F(CityData, ParkedVehiclesAreCompleteKitVehicles) {
             auto* loco = go->GetComponent<Locomotive>();
             ASSERT_NE(loco, nullptr);
             ASSERT_NE(loco->rail.get(), nullptr);
-            EXPECT_NE(v->doorLeft.get(), nullptr);
+            ASSERT_NE(v->doorLeft.get(), nullptr);
+            // Its door is on the side of the platform, where the town is.
+            const Vec3 centre = go->transform()->position(), side = go->transform()->right();
+            const Vec3 platform = engine->Find("City/Sites/Station/Platform")->transform()->position();
+            EXPECT_GT(glm::dot(v->doorLeft->position() - centre, side) * glm::dot(platform - centre, side),
+                      0);
         }
     }
 }

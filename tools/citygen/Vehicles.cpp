@@ -75,8 +75,8 @@ constexpr float kAreaReach = 2.75f;
 // Which sides of the body the enter volume covers. A car's entry walks the character straight to the
 // driver's door, which from the far side would be through the car, so a car's volume covers the driver's
 // half of it and reaches out on that side only (the seat stays inside, or the character would leave the
-// volume while it climbs in); a bike is mounted from either side, and the train is boarded from the
-// platform on its right.
+// volume while it climbs in). The train's driver boards the same way, from the platform on its left. A
+// bike is mounted from either side.
 enum class AreaSides { Both, DriverOnly };
 
 // The markers and the volume every vehicle carries, on its left (driver's) side; the volume spans the
@@ -284,7 +284,7 @@ Json Train() {
                    {{"type", "Locomotive"}, {"maxSpeed", 22}}}}};
     Json children = Json::array({body});
     Markers(children, width / 2, 1.6f, length / 2 - 1.7f, {0, height, length + 1}, height / 2,
-            AreaSides::Both);
+            AreaSides::DriverOnly);
     root["children"] = children;
     return root;
 }
