@@ -67,8 +67,10 @@ TEST(ManagerScene, OnlineServicesStartFromTheDesignerDataAndThePromotionShowsAtT
         EXPECT_FALSE(pop->popupPanel->activeSelf());
         EXPECT_EQ(engine.FindObjectsOfType<InternetCheck>().size(), 1u);
 
+        // The picture must be in before the title loads (a late one shows nothing), so no game time passes
+        // until it is: on a busy machine the download can take longer than the splash.
         ASSERT_TRUE(TickUntil(
-            engine, [&] { return pop->isSuccess; }, 10, 0.02f));
+            engine, [&] { return pop->isSuccess; }, 10, 0.0f));
         EXPECT_EQ(ads->InGameAdTimer, 40);
         ASSERT_TRUE(TickUntil(
             engine, [&] { return pop->popupPanel->activeSelf(); }, 20, 0.02f));

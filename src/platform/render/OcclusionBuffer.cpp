@@ -21,6 +21,47 @@ ScreenPoint ToScreen(const Vec4& clip) {
             (clip.y * inv * 0.5f + 0.5f) * OcclusionBuffer::kHeight, inv};
 }
 
+// The vertices of a box's part in view: each face (corners in clip space, indexed by the bits x, y, z) is
+// cut to the near plane and the four sides of the view.
+template <class Visit>
+void ForEachVertexInView(const Vec4 (&corner)[8], float nearPlane, Visit visit) {
+    static constexpr int kFaces[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                         {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    // How far inside each plane a point is: w >= near, then w >= -x, w >= x, w >= -y, w >= y.
+    auto inside = [nearPlane](int plane, const Vec4& v) {
+        switch (plane) {
+            case 0:
+                return v.w - nearPlane;
+            case 1:
+                return v.w + v.x;
+            case 2:
+                return v.w - v.x;
+            case 3:
+                return v.w + v.y;
+            default:
+                return v.w - v.y;
+        }
+    };
+    for (const auto& face : kFaces) {
+        Vec4 poly[12], cut[12];  // a quad cut by five planes keeps at most nine vertices
+        int n = 4;
+        for (int k = 0; k < 4; ++k) poly[k] = corner[face[k]];
+        for (int plane = 0; plane < 5 && n > 0; ++plane) {
+            int m = 0;
+            for (int k = 0; k < n; ++k) {
+                const Vec4& a = poly[k];
+                const Vec4& b = poly[(k + 1) % n];
+                const float da = inside(plane, a), db = inside(plane, b);
+                if (da >= 0) cut[m++] = a;
+                if ((da >= 0) != (db >= 0)) cut[m++] = a + (b - a) * (da / (da - db));
+            }
+            n = m;
+            std::copy(cut, cut + m, poly);
+        }
+        for (int k = 0; k < n; ++k) visit(Vec4(Vec3(poly[k]), std::max(poly[k].w, nearPlane)));
+    }
+}
+
 }  // namespace
 
 float OcclusionBuffer::OccludingSize(const Vec3& extents) {
@@ -171,23 +212,34 @@ void OcclusionBuffer::FinishTiles() const {
 
 bool OcclusionBuffer::Hidden(const Vec3& lo, const Vec3& hi) const {
     if (drawnY0_ >= drawnY1_) return false;  // nothing occludes
+    Vec4 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] = viewProj_ * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
     float nearest = kNothing;
     float minX = kNothing, maxX = -kNothing, minY = kNothing, maxY = -kNothing;
-    for (int i = 0; i < 8; ++i) {
-        const Vec4 clip = viewProj_ * Vec4(i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1);
-        // Reaching the near plane, the box may be anywhere on screen.
-        if (clip.w < near_) return false;
+    auto take = [&](const Vec4& clip) {
         const ScreenPoint s = ToScreen(clip);
         nearest = std::min(nearest, clip.w);
         minX = std::min(minX, s.x), maxX = std::max(maxX, s.x);
         minY = std::min(minY, s.y), maxY = std::max(maxY, s.y);
+    };
+    bool pastNearPlane = false;
+    for (const Vec4& c : corner) pastNearPlane = pastNearPlane || c.w < near_;
+    if (!pastNearPlane) {
+        // Wholly beyond the near plane: the corners bound the projection and the depth.
+        for (const Vec4& c : corner) take(c);
+    } else {
+        // Reaching past it, the box may be anywhere on screen, so only its part in view counts. Reaching
+        // past the eye off to the side, it can then still be hidden by what stands before that part.
+        ForEachVertexInView(corner, near_, take);
     }
+    if (nearest == kNothing) return false;  // out of view: the frustum test's business
     // Every cell the projection touches, a margin of one for rounding.
     const int x0 = std::max(0, static_cast<int>(std::floor(minX)) - 1);
     const int x1 = std::min(kWidth, static_cast<int>(std::floor(maxX)) + 2);
     const int y0 = std::max(0, static_cast<int>(std::floor(minY)) - 1);
     const int y1 = std::min(kHeight, static_cast<int>(std::floor(maxY)) + 2);
-    if (x0 >= x1 || y0 >= y1) return false;  // off screen: the frustum test's business
+    if (x0 >= x1 || y0 >= y1) return false;
     if (tilesDirty_) FinishTiles();
     // Hidden only behind something strictly nearer (a greater 1 / depth), so a box never hides itself.
     const float limit = (1.0f / nearest) * (1.0f + 1e-4f);

@@ -67,6 +67,16 @@ TEST(OcclusionBuffer, AWallRunningPastTheEyeStillHides) {
     EXPECT_TRUE(t.Hidden({0, 1, 40}, {1, 1, 1}));
 }
 
+// A box that reaches back past the eye off to one side is judged by its part in view.
+TEST(OcclusionBuffer, ABoxReachingPastTheEyeIsHiddenWhenItsPartInViewIs) {
+    Street s;
+    // A tall wall 10 m ahead across the right half of the view.
+    s.buffer.AddBox(BoxAt({15, 10, 10}, {30, 20, 1}));
+    EXPECT_TRUE(s.Hidden({16, 3, 12.5f}, {8, 6, 35})) << "to the right, in view only beyond the wall";
+    EXPECT_FALSE(s.Hidden({-16, 3, 12.5f}, {8, 6, 35})) << "the same on the open left";
+    EXPECT_FALSE(s.Hidden({4, 3, 12.5f}, {2, 6, 35})) << "in view before the wall";
+}
+
 TEST(OcclusionBuffer, OnlyHousesAndWallsAreWorthDrawing) {
     EXPECT_FLOAT_EQ(OcclusionBuffer::OccludingSize({20, 9, 24}), 20);
     EXPECT_FLOAT_EQ(OcclusionBuffer::OccludingSize({0.6f, 3, 12}), 3);
