@@ -410,8 +410,8 @@ TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
 
 // Each vehicle's enter volume reaches two and a half to three metres out from its body, neither into another
 // vehicle's body nor into another vehicle's volume. A vehicle with a door (a car, the train) has it on its
-// door's side only: its entry walks the character straight to the door, which from the other side would be
-// through the body.
+// left, and the volume reaches out on that side only: its entry walks the character straight to the door,
+// which from the other side would be through the body.
 TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) {
     struct Area {
         std::string vehicle;
@@ -430,21 +430,18 @@ TEST_F(CityData, EnterVolumesReachBesideEachVehicleAndStayClearOfTheNeighbours) 
         const Box2 b = FootprintOf(v, body->center, body->size);
         const float offset = glm::dot(a.c - b.c, b.ax);  // along the body's right
         const float left = -(offset - a.half.x) - b.half.x, right = offset + a.half.x - b.half.x;
+        EXPECT_GE(left, 2.5f);
+        EXPECT_LE(left, 3.0f);
         if (Transform* door = kit->doorLeft.get()) {
-            const bool doorOnTheRight = v->InverseTransformPoint(door->position()).x > 0;
-            const float doorSide = doorOnTheRight ? right : left, otherSide = doorOnTheRight ? left : right;
-            EXPECT_GE(doorSide, 2.5f);
-            EXPECT_LE(doorSide, 3.0f);
-            // Its other edge between the seat (the character stays inside while it climbs in) and the
+            EXPECT_LT(v->InverseTransformPoint(door->position()).x, 0) << "the door is on the left";
+            // Its right edge between the seat (the character stays inside while it climbs in) and the
             // middle of the body.
             const Vec3 seat = kit->InverseKinematicTargetPositions.PlayerLocation->position();
             EXPECT_TRUE(a.Contains({seat.x, seat.z})) << "the seat is in the volume";
-            EXPECT_LE(otherSide, -b.half.x + 0.01f) << "the volume reaches out on the door's side only";
-            const Vec3 start = v->InverseTransformPoint(kit->startingLocation->position());
-            EXPECT_EQ(start.x > 0, doorOnTheRight) << "the walk in starts beside the door";
+            EXPECT_LE(right, -b.half.x + 0.01f) << "the volume reaches out on the door's side only";
+            EXPECT_LT(v->InverseTransformPoint(kit->startingLocation->position()).x, 0)
+                << "the walk in starts beside the door";
         } else {
-            EXPECT_GE(left, 2.5f);
-            EXPECT_LE(left, 3.0f);
             EXPECT_GE(right, 2.5f);
             EXPECT_LE(right, 3.0f);
         }

@@ -484,7 +484,10 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Moving things first (they are mostly near the camera), then still patches near to far, then the
     // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
     DrawBatches(live, false);
-    long patchTrianglesLeft = patchTriangles_;
+    long patchTrianglesLeft = 0;
+    for (const auto* list : {&smallPatches_, &largePatches_}) {
+        for (const VisiblePatch& v : *list) patchTrianglesLeft += v.triangles;
+    }
     DrawPatches(smallPatches_, patchTrianglesLeft);
     DrawPatches(largePatches_, patchTrianglesLeft);
     glEnable(GL_BLEND);
@@ -626,17 +629,13 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
             }
         }
     }
-    patchTriangles_ = 0;
     for (auto* list : {&smallPatches_, &largePatches_}) {
         std::erase_if(*list, [&](const VisiblePatch& v) {
             if (!occlusion_.Hidden(v.patch->lo, v.patch->hi)) return false;
             stats_.occluded += static_cast<int>(v.patch->members.size());
             return true;
         });
-        for (VisiblePatch& v : *list) {
-            PlanRuns(v, eye);
-            patchTriangles_ += v.triangles;
-        }
+        for (VisiblePatch& v : *list) PlanRuns(v, eye);
     }
 }
 

@@ -5,7 +5,6 @@
 #include <epoxy/gl.h>
 
 #include <array>
-
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -158,7 +157,6 @@ private:
     // frame is still being sent, seldom enough that the hand-overs stay cheap.
     static constexpr long kFlushTriangles = 3000;
     long lastFlush_ = 0;
-    long patchTriangles_ = 0;  // what the visible patches send
     bool ready_ = false;
     bool occlusionCulling_ = true;
     Prepared prepared_;

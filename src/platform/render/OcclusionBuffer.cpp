@@ -21,6 +21,21 @@ ScreenPoint ToScreen(const Vec4& clip) {
             (clip.y * inv * 0.5f + 0.5f) * OcclusionBuffer::kHeight, inv};
 }
 
+// Cuts the polygon in[0 .. n-1] (corners in order) to where inside(corner) >= 0, into out, which must hold
+// n + 1 corners; returns how many it keeps, in order.
+template <class Inside>
+int CutPolygon(const Vec4* in, int n, Vec4* out, Inside inside) {
+    int m = 0;
+    for (int k = 0; k < n; ++k) {
+        const Vec4& a = in[k];
+        const Vec4& b = in[(k + 1) % n];
+        const float da = inside(a), db = inside(b);
+        if (da >= 0) out[m++] = a;
+        if ((da >= 0) != (db >= 0)) out[m++] = a + (b - a) * (da / (da - db));
+    }
+    return m;
+}
+
 // The vertices of a box's part in view: each face (corners in clip space, indexed by the bits x, y, z) is
 // cut to the near plane and the four sides of the view.
 template <class Visit>
@@ -47,16 +62,8 @@ void ForEachVertexInView(const Vec4 (&corner)[8], float nearPlane, Visit visit) 
         int n = 4;
         for (int k = 0; k < 4; ++k) poly[k] = corner[face[k]];
         for (int plane = 0; plane < 5 && n > 0; ++plane) {
-            int m = 0;
-            for (int k = 0; k < n; ++k) {
-                const Vec4& a = poly[k];
-                const Vec4& b = poly[(k + 1) % n];
-                const float da = inside(plane, a), db = inside(plane, b);
-                if (da >= 0) cut[m++] = a;
-                if ((da >= 0) != (db >= 0)) cut[m++] = a + (b - a) * (da / (da - db));
-            }
-            n = m;
-            std::copy(cut, cut + m, poly);
+            n = CutPolygon(poly, n, cut, [&](const Vec4& v) { return inside(plane, v); });
+            std::copy(cut, cut + n, poly);
         }
         for (int k = 0; k < n; ++k) visit(Vec4(Vec3(poly[k]), std::max(poly[k].w, nearPlane)));
     }
@@ -106,14 +113,7 @@ void OcclusionBuffer::AddBox(const glm::mat4& model) {
 void OcclusionBuffer::AddFace(const Vec4 (&corners)[4]) {
     // Cut away what lies nearer than the near plane (it could be behind the eye).
     Vec4 clipped[8];
-    int n = 0;
-    for (int i = 0; i < 4; ++i) {
-        const Vec4& a = corners[i];
-        const Vec4& b = corners[(i + 1) % 4];
-        const bool aIn = a.w >= near_, bIn = b.w >= near_;
-        if (aIn) clipped[n++] = a;
-        if (aIn != bIn) clipped[n++] = a + (b - a) * ((near_ - a.w) / (b.w - a.w));
-    }
+    const int n = CutPolygon(corners, 4, clipped, [this](const Vec4& v) { return v.w - near_; });
     if (n < 3) return;
     ScreenPoint p[8];
     float minX = kNothing, maxX = -kNothing, minY = kNothing, maxY = -kNothing;
