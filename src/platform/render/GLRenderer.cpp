@@ -33,7 +33,8 @@ namespace {
 // triangles are at most 40 m wide (wider objects go to large patches): across such a triangle the clamp
 // shifts the fog by a few hundredths at most, where it starts or ends. MERGED takes vertices already
 // placed in the world (merged patches), which spares the vertex stage the model matrix, the normal's
-// transform and four attributes to fetch.
+// transform and four attributes to fetch. Merged members are all opaque, so their colour is passed on
+// without alpha: one channel fewer for the rasteriser to set up and interpolate per pixel.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -52,7 +53,13 @@ uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec3 uFogColor;
+#ifdef MERGED
+#define COLOR(rgb, a) (rgb)
+out vec3 vColor;
+#else
+#define COLOR(rgb, a) vec4(rgb, a)
 out vec4 vColor;
+#endif
 #ifndef VERTEX_FOG
 out float vFog;
 #endif
@@ -75,11 +82,11 @@ void main() {
 #endif
     vec3 light = uAmbient + uLightColor * max(dot(n, uToLight), 0.0);
 #ifdef TEXTURED
-    vColor = vec4(iColor.rgb * light, iColor.a);
+    vColor = COLOR(iColor.rgb * light, iColor.a);
     vEmission = iEmission.rgb;
     vUv = aUv;
 #else
-    vColor = vec4(iColor.rgb * light + iEmission.rgb, iColor.a);
+    vColor = COLOR(iColor.rgb * light + iEmission.rgb, iColor.a);
 #endif
 #ifdef VERTEX_FOG
     vColor.rgb = mix(vColor.rgb, uFogColor, clamp(dot(uFogPlane.xyz, world.xyz) + uFogPlane.w, 0.0, 1.0));
@@ -91,7 +98,13 @@ void main() {
 )";
 
 const char* kLitFragment = R"(
+#ifdef MERGED
+in vec3 vColor;
+#define ALPHA 1.0
+#else
 in vec4 vColor;
+#define ALPHA vColor.a
+#endif
 #ifndef VERTEX_FOG
 in float vFog;
 #endif
@@ -105,9 +118,9 @@ out vec4 fragColor;
 void main() {
 #ifdef TEXTURED
     vec4 t = texture(uTexture, vUv);
-    vec4 c = vec4(vColor.rgb * t.rgb + vEmission, vColor.a * t.a);
+    vec4 c = vec4(vColor.rgb * t.rgb + vEmission, ALPHA * t.a);
 #else
-    vec4 c = vColor;
+    vec4 c = vec4(vColor.rgb, ALPHA);
 #endif
 #ifdef VERTEX_FOG
     fragColor = c;
