@@ -34,7 +34,9 @@ namespace {
 // shifts the fog by a few hundredths at most, where it starts or ends. MERGED takes vertices already
 // placed in the world (merged patches), which spares the vertex stage the model matrix, the normal's
 // transform and four attributes to fetch. Merged members are all opaque, so their colour is passed on
-// without alpha: one channel fewer for the rasteriser to set up and interpolate per pixel.
+// without alpha: one channel fewer for the rasteriser to set up and interpolate per pixel. FLAT passes
+// it uninterpolated, for large patches whose every triangle has one normal at all three corners (the
+// grounds, roads and pavements), where the three corners' colours are the same anyway.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -55,6 +57,9 @@ uniform vec3 uAmbient;
 uniform vec3 uFogColor;
 #ifdef MERGED
 #define COLOR(rgb, a) (rgb)
+#ifdef FLAT
+flat
+#endif
 out vec3 vColor;
 #else
 #define COLOR(rgb, a) vec4(rgb, a)
@@ -99,6 +104,9 @@ void main() {
 
 const char* kLitFragment = R"(
 #ifdef MERGED
+#ifdef FLAT
+flat
+#endif
 in vec3 vColor;
 #define ALPHA 1.0
 #else
@@ -213,13 +221,14 @@ GLRenderer::~GLRenderer() {
 bool GLRenderer::Init() {
     if (ready_) return true;
     const std::string textured = "#define TEXTURED\n", vertexFog = "#define VERTEX_FOG\n";
-    const std::string merged = "#define MERGED\n";
+    const std::string merged = "#define MERGED\n", flat = "#define FLAT\n";
     auto build = [](ShaderProgram& p, const char* name, const std::string& defines) {
         return p.Build(name, (defines + kLitVertex).c_str(), (defines + kLitFragment).c_str());
     };
     if (!build(lit_, "lit", "") || !build(litTextured_, "lit textured", textured) ||
         !build(mergedVertexFog_, "merged, fog per vertex", merged + vertexFog) ||
-        !build(merged_, "merged", merged) || !build(mergedTextured_, "merged textured", merged + textured) ||
+        !build(merged_, "merged", merged) || !build(mergedFlat_, "merged, lit evenly", merged + flat) ||
+        !build(mergedTextured_, "merged textured", merged + textured) ||
         !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
         !color_.Build("color", kColorVertex, kColorFragment)) {
         return false;
@@ -470,7 +479,8 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
         fogPlane = Vec4(forward / span, -(glm::dot(forward, eye) + settings.fogStartDistance) / span);
     }
-    for (ShaderProgram* p : {&lit_, &litTextured_, &merged_, &mergedVertexFog_, &mergedTextured_}) {
+    for (ShaderProgram* p :
+         {&lit_, &litTextured_, &merged_, &mergedFlat_, &mergedVertexFog_, &mergedTextured_}) {
         p->Use();
         glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
         glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
@@ -685,7 +695,10 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, long& tri
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
         // Only large patches have triangles wide enough to need their fog worked out per pixel.
-        const ShaderProgram& program = p.texture ? mergedTextured_ : p.large ? merged_ : mergedVertexFog_;
+        const ShaderProgram& program = p.texture                ? mergedTextured_
+                                       : p.large && p.evenlyLit ? mergedFlat_
+                                       : p.large                ? merged_
+                                                                : mergedVertexFog_;
         if (&program != current) {
             program.Use();
             current = &program;

@@ -274,6 +274,9 @@ void StaticBatches::Rebuild(Patch& p) {
             const std::uint32_t i1 = base + mesh.indices[i + (mirrored ? 2 : 1)];
             const std::uint32_t i2 = base + mesh.indices[i + (mirrored ? 1 : 2)];
             if (i0 >= vertices.size() || i1 >= vertices.size() || i2 >= vertices.size()) continue;
+            // Colour and emission are the member's; the normals are the corners' own.
+            const Vec3& n0 = vertices[i0].normal;
+            p.evenlyLit = p.evenlyLit && n0 == vertices[i1].normal && n0 == vertices[i2].normal;
             const Vec3& a = vertices[i0].position;
             const Vec3 n = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
             const float len = glm::length(n);
@@ -293,6 +296,7 @@ void StaticBatches::Rebuild(Patch& p) {
             out.lists[detail][f].insert(out.lists[detail][f].end(), {i0, i1, i2});
         }
     };
+    p.evenlyLit = true;
     // Where some member's detail changes: the bands' starts.
     std::vector<float> starts{0};
     p.occluders.clear();

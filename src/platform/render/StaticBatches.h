@@ -71,6 +71,8 @@ public:
             float size;
         };
         std::vector<Occluder> occluders;
+        // Every triangle's corners share one normal (and the member's colour), so each is lit evenly.
+        bool evenlyLit = true;
         Vec3 lo{0}, hi{0};             // world bounds
         long triangles = 0;            // in the full list
     };

@@ -191,3 +191,35 @@ TEST(StaticBatchesDetail, EachRoundMemberTakesTheDetailOfItsOwnWidth) {
     EXPECT_FLOAT_EQ(Mesh::PrimitiveSize(P::Cylinder, glm::scale(glm::mat4(1), Vec3(0.2f, 3, 0.2f))), 0.2f);
     EXPECT_FLOAT_EQ(Mesh::PrimitiveSize(P::Sphere, glm::scale(glm::mat4(1), Vec3(2, 3, 1))), 3.0f);
 }
+
+// An evenly lit patch takes each triangle's colour from one corner; one with a smoothly shaded member
+// must not, or a large round object would show its facets.
+TEST(StaticBatchesDetail, OnlyPatchesOfFlatFacesAreEvenlyLit) {
+    auto window = rendertest::OpenTestWindow();
+    ASSERT_TRUE(window);
+    using P = PrimitiveType;
+    struct Case {
+        std::vector<P> members;
+        bool evenlyLit;
+    } cases[] = {{{P::Box, P::Plane, P::Ramp}, true},
+                 {{P::Box, P::Sphere}, false},
+                 {{P::Cylinder}, false},  // flat caps, round sides
+                 {{P::Capsule}, false}};
+    for (const Case& c : cases) {
+        Engine engine;
+        for (std::size_t i = 0; i < c.members.size(); ++i) {
+            GameObject* go = engine.CreateGameObject("Member");
+            go->transform()->SetPosition({2.0f + 3.0f * static_cast<float>(i), 1, 2});
+            go->AddComponent<MeshRenderer>()->primitive = c.members[i];
+        }
+        StaticBatches batches;
+        std::vector<MeshRenderer*> moving;
+        for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) {
+            moving.clear();
+            batches.Update(RunningSet<MeshRenderer>::All(), moving);
+        }
+        ASSERT_EQ(batches.patches().size(), 1u);
+        EXPECT_EQ(batches.patches().front()->evenlyLit, c.evenlyLit)
+            << c.members.size() << " members, the last " << static_cast<int>(c.members.back());
+    }
+}
