@@ -716,7 +716,8 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, long& tri
         stats_.instances += static_cast<int>(p.members.size());
         trianglesLeft -= v.triangles;
         // The raster threads start on what has been sent while the rest is being set up. A hand-over
-        // costs them another pass over the tiles, so it is not worth it for the last few triangles.
+        // costs them time of its own (measured, however the frame is split), so it is not worth it for
+        // the last few triangles.
         if (stats_.triangles - lastFlush_ >= kFlushTriangles && trianglesLeft >= kFlushTriangles) {
             glFlush();
             lastFlush_ = stats_.triangles;

@@ -43,6 +43,15 @@ int CountDifferent(const Picture& a, const Picture& b, int tolerance) {
     return different;
 }
 
+// Updates batches until every running renderer has been still long enough to be merged.
+void SettleAll(StaticBatches& batches) {
+    std::vector<MeshRenderer*> moving;
+    for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) {
+        moving.clear();
+        batches.Update(RunningSet<MeshRenderer>::All(), moving);
+    }
+}
+
 }  // namespace
 
 // A street seen from above and to the side: boxes square to the axes and turned, a ramp, a box mirrored
@@ -161,11 +170,7 @@ TEST(StaticBatchesDetail, EachRoundMemberTakesTheDetailOfItsOwnWidth) {
     place(PrimitiveType::Cylinder, {5, 3, 5}, {0.2f, 3, 0.2f});
     place(PrimitiveType::Sphere, {8, 4, 5}, {3, 3, 3});
     StaticBatches batches;
-    std::vector<MeshRenderer*> moving;
-    for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) {
-        moving.clear();
-        batches.Update(RunningSet<MeshRenderer>::All(), moving);
-    }
+    SettleAll(batches);
     ASSERT_EQ(batches.mergedCount(), 2u);
     ASSERT_EQ(batches.patches().size(), 1u);
     const StaticBatches::Patch& patch = *batches.patches().front();
@@ -213,11 +218,7 @@ TEST(StaticBatchesDetail, OnlyPatchesOfFlatFacesAreEvenlyLit) {
             go->AddComponent<MeshRenderer>()->primitive = c.members[i];
         }
         StaticBatches batches;
-        std::vector<MeshRenderer*> moving;
-        for (int i = 0; i <= StaticBatches::kSettleFrames; ++i) {
-            moving.clear();
-            batches.Update(RunningSet<MeshRenderer>::All(), moving);
-        }
+        SettleAll(batches);
         ASSERT_EQ(batches.patches().size(), 1u);
         EXPECT_EQ(batches.patches().front()->evenlyLit, c.evenlyLit)
             << c.members.size() << " members, the last " << static_cast<int>(c.members.back());
