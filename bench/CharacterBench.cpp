@@ -6,11 +6,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/kit/KitCharacter.h"
-#include "platform/kit/KitCharacterAI.h"
-#include "platform/kit/KitHealth.h"
-#include "platform/kit/KitWaypointPath.h"
-#include "platform/kit/KitZombieAI.h"
+#include "platform/kit/ai/KitCharacterAI.h"
+#include "platform/kit/ai/KitWaypointPath.h"
+#include "platform/kit/ai/KitZombieAI.h"
+#include "platform/kit/character/KitCharacter.h"
+#include "platform/kit/character/KitHealth.h"
 #include "platform/physics/BoxCollider.h"
 
 using namespace platform;

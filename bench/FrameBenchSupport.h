@@ -98,8 +98,9 @@ inline void MeasureFrames(benchmark::State& state, platform::Engine& engine, pla
 #endif
     // The rasteriser threads' busy time per frame (both threads added): what the frame costs them,
     // less disturbed than the wall clock by other work on the machine.
-    state.counters["raster_ms"] = (RasterThreadSeconds() - rasterBefore) * 1000.0 /
-                                  static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["raster_ms"] =
+        (RasterThreadSeconds() - rasterBefore) * 1000.0 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draw_calls"] = render.lastFrameStats().drawCalls;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "../tests/platform/net/PngFixtures.h"
-#include "frame/SceneTransition.h"
+#include "frame/scenes/SceneTransition.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"

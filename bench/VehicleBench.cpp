@@ -7,9 +7,9 @@
 
 #include "../tests/platform/carkit/CarRig.h"
 #include "platform/core/Log.h"
-#include "platform/kit/KitVehicleAI.h"
-#include "platform/kit/KitVehicleCar.h"
-#include "platform/kit/KitWaypointPath.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/ai/KitWaypointPath.h"
+#include "platform/kit/vehicle/KitVehicleCar.h"
 
 using namespace platform;
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "frame/AudioManager.h"
-#include "frame/SaveConst.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/singletons/SaveConst.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/storage/SaveStore.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "frame/SceneSingleton.h"
+#include "frame/singletons/SceneSingleton.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 #include "platform/data/Fields.h"

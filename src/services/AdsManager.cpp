@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "frame/OptionPopUp.h"
+#include "frame/popups/OptionPopUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"

@@ -4,7 +4,7 @@
 // reward event and compares the reward name itself.
 #include <string>
 
-#include "frame/PersistentSingleton.h"
+#include "frame/singletons/PersistentSingleton.h"
 #include "platform/data/Fields.h"
 #include "services/ConfigData.h"
 

@@ -1,7 +1,7 @@
 #include "services/StartUpPop.h"
 
-#include "frame/AudioManager.h"
-#include "frame/SceneTransition.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/scenes/SceneTransition.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/data/ComponentRegistry.h"

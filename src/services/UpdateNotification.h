@@ -1,7 +1,7 @@
 #pragma once
 // The update notice, the no-internet notice and the store rating prompt, for the whole run. Other parts
 // of the game open the rating prompt after a success, optionally after a delay.
-#include "frame/PersistentSingleton.h"
+#include "frame/singletons/PersistentSingleton.h"
 #include "platform/data/Fields.h"
 #include "services/ConfigData.h"
 

@@ -4,8 +4,8 @@
 #include "platform/carkit/PhysicsCarCamera.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitVehicleAI.h"
-#include "platform/kit/KitVehicleCar.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/vehicle/KitVehicleCar.h"
 #include "vehicles/CarTransitionSetup.h"
 
 namespace game {

@@ -1,7 +1,7 @@
 #pragma once
 // The kit vehicle of cars and bikes outside the traffic: hands the physics car to the player once
 // seated (no AI to switch off), and throws the rider off on hard impacts.
-#include "platform/kit/KitVehicle.h"
+#include "platform/kit/vehicle/KitVehicle.h"
 
 namespace platform {
 struct Collision;

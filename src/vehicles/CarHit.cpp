@@ -4,8 +4,8 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitVehicle.h"
-#include "platform/kit/KitVehicleSound.h"
+#include "platform/kit/vehicle/KitVehicle.h"
+#include "platform/kit/vehicle/KitVehicleSound.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace game {

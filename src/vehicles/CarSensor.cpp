@@ -3,7 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitVehicleAI.h"
+#include "platform/kit/ai/KitVehicleAI.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 

@@ -8,7 +8,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
-#include "platform/kit/SetBoolVariable.h"
+#include "platform/kit/vehicle/SetBoolVariable.h"
 
 namespace platform {
 class PhysicsCar;

@@ -9,7 +9,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
-#include "platform/kit/KitAction.h"
+#include "platform/kit/character/KitAction.h"
 
 namespace platform {
 class KitFootsteps;

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "frame/AudioManager.h"
+#include "frame/audio/AudioManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitCharacter.h"
-#include "platform/kit/KitHealth.h"
-#include "platform/kit/KitRagdoll.h"
+#include "platform/kit/character/KitCharacter.h"
+#include "platform/kit/character/KitHealth.h"
+#include "platform/kit/character/KitRagdoll.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The player's motorbike: the kit's motorcycle with crash handling (hit sounds, the rider thrown off or
 // killed by hard impacts) and its health tied to the rider's.
-#include "platform/kit/KitMotorcycle.h"
+#include "platform/kit/vehicle/KitMotorcycle.h"
 
 namespace game {
 

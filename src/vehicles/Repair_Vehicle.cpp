@@ -3,7 +3,7 @@
 #include "platform/carkit/PhysicsCar.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitHealth.h"
+#include "platform/kit/character/KitHealth.h"
 #include "vehicles/VehicleHealth.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "frame/AudioManager.h"
+#include "frame/audio/AudioManager.h"
 #include "platform/carkit/PhysicsCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -11,9 +11,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitCharacter.h"
-#include "platform/kit/KitHealth.h"
-#include "platform/kit/KitVehicle.h"
+#include "platform/kit/character/KitCharacter.h"
+#include "platform/kit/character/KitHealth.h"
+#include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"

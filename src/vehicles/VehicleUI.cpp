@@ -3,14 +3,14 @@
 #include <string>
 
 #include "economy/Currency.h"
-#include "frame/AudioManager.h"
-#include "frame/PopUpUI.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/popups/PopUpUI.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/kit/KitHealth.h"
-#include "platform/kit/KitVehicle.h"
+#include "platform/kit/character/KitHealth.h"
+#include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"

@@ -3,17 +3,20 @@
 #include "e2e/E2eSupport.h"
 
 namespace {
-double T(const nlohmann::json* line) { return line ? (*line)["t"].get<double>() : -1; }
+double T(const nlohmann::json* line) {
+    return line ? (*line)["t"].get<double>() : -1;
+}
 }  // namespace
 
 // Boot to the title, press Play at 7 s, and arrive in the main game behind the loading screen.
 TEST(BootScenario, ManagerThenTitleThenMainGame) {
-    const auto r = e2e::RunGame("boot", "--seconds 15 --dt 0.02 --seed 3 --input " +
-                                             e2e::TestPath("e2e/boot_to_game.json"));
+    const auto r = e2e::RunGame(
+        "boot", "--seconds 15 --dt 0.02 --seed 3 --input " + e2e::TestPath("e2e/boot_to_game.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const double manager = T(e2e::Find(r, "scene", {{"event", "loaded"}, {"scene", "Manager"}}));
     const double title = T(e2e::Find(r, "scene", {{"event", "loaded"}, {"scene", "Title_Screen"}}));
-    const double titleShown = T(e2e::Find(r, "scene", {{"event", "interface-shown"}, {"scene", "Title_Screen"}}));
+    const double titleShown =
+        T(e2e::Find(r, "scene", {{"event", "interface-shown"}, {"scene", "Title_Screen"}}));
     const double titleGone = T(e2e::Find(r, "scene", {{"event", "unloaded"}, {"scene", "Title_Screen"}}));
     const double game = T(e2e::Find(r, "scene", {{"event", "loaded"}, {"scene", "MainGame"}}));
     const double gameShown = T(e2e::Find(r, "scene", {{"event", "interface-shown"}, {"scene", "MainGame"}}));

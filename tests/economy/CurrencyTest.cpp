@@ -5,8 +5,8 @@
 #include <limits>
 #include <optional>
 
-#include "frame/AudioManager.h"
-#include "frame/SaveConst.h"
+#include "frame/audio/AudioManager.h"
+#include "frame/singletons/SaveConst.h"
 #include "platform/audio/Audio.h"
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/net/PngFixtures.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
+#include "platform/net/PngFixtures.h"
 #include "platform/sdk/BackendSettings.h"
 #include "platform/storage/TempDataDir.h"
 #include "platform/ui/Button.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "frame/OptionPopUp.h"
+#include "frame/popups/OptionPopUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/net/LoopbackServer.h"

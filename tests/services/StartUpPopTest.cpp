@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "frame/SceneTransition.h"
+#include "frame/scenes/SceneTransition.h"
 #include "platform/core/Log.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/PngFixtures.h"

@@ -2,12 +2,12 @@
 
 #include <memory>
 
-#include "frame/ModesDataSo.h"
+#include "frame/modes/ModesDataSo.h"
 #include "platform/carkit/PhysicsCar.h"
 #include "platform/carkit/PhysicsCarCamera.h"
-#include "platform/kit/KitCamera.h"
-#include "platform/kit/KitVehicleAI.h"
-#include "platform/kit/KitVehicleCar.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/character/KitCamera.h"
+#include "platform/kit/vehicle/KitVehicleCar.h"
 #include "platform/storage/SaveStore.h"
 #include "vehicles/CarAiSetup.h"
 #include "vehicles/CarControllerSetupV2.h"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/kit/Animator.h"
-#include "platform/kit/KitRagdoll.h"
-#include "platform/kit/SetBoolVariable.h"
+#include "platform/kit/character/Animator.h"
+#include "platform/kit/character/KitRagdoll.h"
+#include "platform/kit/vehicle/SetBoolVariable.h"
 #include "platform/physics/Physics.h"
 #include "platform/storage/Prefs.h"
 #include "vehicles/VehicleFixture.h"

@@ -311,8 +311,22 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                           160,
                                           0.55f})});
     // The taxi and the police car are sedans in other colours (the police car a little longer and heavier).
-    const CarShape sedan{"Sedan", 1.8f, 4.5f, 0.7f,  0.35f, 0.6f, 2.4f, -0.2f, 0.34f, 2.7f, 1.5f, 1400,
-                         {0.55f, 0.1f, 0.12f}, {0.55f, 0.1f, 0.12f}, 180, 0.55f};
+    const CarShape sedan{"Sedan",
+                         1.8f,
+                         4.5f,
+                         0.7f,
+                         0.35f,
+                         0.6f,
+                         2.4f,
+                         -0.2f,
+                         0.34f,
+                         2.7f,
+                         1.5f,
+                         1400,
+                         {0.55f, 0.1f, 0.12f},
+                         {0.55f, 0.1f, 0.12f},
+                         180,
+                         0.55f};
     out.push_back({"Sedan.json", Car(sedan)});
     CarShape taxiShape = sedan;
     taxiShape.name = "Taxi";

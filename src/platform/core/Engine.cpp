@@ -97,8 +97,9 @@ void Engine::Tick(float unscaledDt) {
 
     // 1. input, scene operations
     if (serviceOrderDirty_) {
-        std::stable_sort(serviceOrder_.begin(), serviceOrder_.end(),
-                         [](const EngineService* a, const EngineService* b) { return a->Order() < b->Order(); });
+        std::stable_sort(
+            serviceOrder_.begin(), serviceOrder_.end(),
+            [](const EngineService* a, const EngineService* b) { return a->Order() < b->Order(); });
         serviceOrderDirty_ = false;
     }
     ForEachService([](EngineService& s) { s.OnFrameBegin(); });

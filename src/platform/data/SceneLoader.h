@@ -46,9 +46,9 @@ private:
 
 void ClearAssetCache();
 
-// Reads the object description grammar shared by scenes and prefabs: {"name", "tag", "layer", "active", "position",
-// "rotation", "scale", "components": [...], "children": [...]} or a prefab instance {"prefab": file, ...,
-// "overrides": {"child/path": {...}}}.
+// Reads the object description grammar shared by scenes and prefabs: {"name", "tag", "layer", "active",
+// "position", "rotation", "scale", "components": [...], "children": [...]} or a prefab instance {"prefab":
+// file, ..., "overrides": {"child/path": {...}}}.
 ObjectTree BuildObjectTree(const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
                            const std::string& parentPath);
 

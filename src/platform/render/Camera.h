@@ -1,8 +1,8 @@
 #pragma once
 // A perspective view. The main camera is the enabled one on an object tagged "MainCamera"; the
 // renderer falls back to any enabled camera so that a scene without the tag still shows.
-#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunningSet.h"
 
 namespace platform {
 

@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "platform/core/Engine.h"
-#include "platform/core/RunningSet.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunningSet.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
@@ -623,7 +623,8 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
         bool inside = true;
         for (const Vec4& pl : planes) {
             // The box corner furthest along the plane's inward normal.
-            const Vec3 far(pl.x > 0 ? p.hi.x : p.lo.x, pl.y > 0 ? p.hi.y : p.lo.y, pl.z > 0 ? p.hi.z : p.lo.z);
+            const Vec3 far(pl.x > 0 ? p.hi.x : p.lo.x, pl.y > 0 ? p.hi.y : p.lo.y,
+                           pl.z > 0 ? p.hi.z : p.lo.z);
             if (glm::dot(Vec3(pl), far) + pl.w < 0) {
                 inside = false;
                 break;

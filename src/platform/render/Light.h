@@ -1,7 +1,7 @@
 #pragma once
 // The sun: a directional light shining along its object's forward axis.
-#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunningSet.h"
 
 namespace platform {
 

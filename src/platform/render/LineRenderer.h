@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunningSet.h"
 
 namespace platform {
 

@@ -5,8 +5,8 @@
 #include <random>
 #include <vector>
 
-#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunningSet.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A scene's ambient light and distance fog. Without one in the loaded scenes the defaults apply.
-#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunningSet.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/core/RunningSet.h"
 #include "platform/core/Math.h"
+#include "platform/core/RunningSet.h"
 
 namespace platform {
 

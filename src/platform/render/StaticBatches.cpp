@@ -61,10 +61,14 @@ bool IsRound(const MeshRenderer& r) {
 
 Vec3 StaticBatches::OrderAxis(Order o) {
     switch (o) {
-        case kAlongEast: return {1, 0, 0};
-        case kAlongWest: return {-1, 0, 0};
-        case kAlongNorth: return {0, 0, 1};
-        default: return {0, 0, -1};
+        case kAlongEast:
+            return {1, 0, 0};
+        case kAlongWest:
+            return {-1, 0, 0};
+        case kAlongNorth:
+            return {0, 0, 1};
+        default:
+            return {0, 0, -1};
     }
 }
 
@@ -95,13 +99,20 @@ const StaticBatches::Band& StaticBatches::BandAt(const Patch& p, float distance)
 
 Vec3 StaticBatches::Axis(Facing f) {
     switch (f) {
-        case kDown: return {0, -1, 0};
-        case kEast: return {1, 0, 0};
-        case kWest: return {-1, 0, 0};
-        case kNorth: return {0, 0, 1};
-        case kSouth: return {0, 0, -1};
-        case kUp: return {0, 1, 0};
-        default: return {0, 0, 0};
+        case kDown:
+            return {0, -1, 0};
+        case kEast:
+            return {1, 0, 0};
+        case kWest:
+            return {-1, 0, 0};
+        case kNorth:
+            return {0, 0, 1};
+        case kSouth:
+            return {0, 0, -1};
+        case kUp:
+            return {0, 1, 0};
+        default:
+            return {0, 0, 0};
     }
 }
 
@@ -309,7 +320,8 @@ void StaticBatches::Rebuild(Patch& p) {
             if (size > 0) p.occluders.push_back({model, size});
         }
         if (IsRound(r)) {
-            for (int d = 0; d < kDetails; ++d) append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
+            for (int d = 0; d < kDetails; ++d)
+                append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
             const float size = Mesh::PrimitiveSize(r.primitive, model);
             members[i].roundSize = size;
             // Rounded up to steps of a tenth or less, so that members of nearly the same size share

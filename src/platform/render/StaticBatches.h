@@ -73,8 +73,8 @@ public:
         std::vector<Occluder> occluders;
         // Every triangle's corners share one normal (and the member's colour), so each is lit evenly.
         bool evenlyLit = true;
-        Vec3 lo{0}, hi{0};             // world bounds
-        long triangles = 0;            // in the full list
+        Vec3 lo{0}, hi{0};   // world bounds
+        long triangles = 0;  // in the full list
     };
     // Unit vector of an axis facing.
     static Vec3 Axis(Facing f);
@@ -106,8 +106,8 @@ private:
     struct Entry {
         MeshRenderer* renderer = nullptr;
         const Transform* transform = nullptr;  // the renderer's, fixed for its life
-        std::uint64_t stamp = 0;  // transform change stamp
-        std::uint64_t look = 0;   // digest of mesh and material
+        std::uint64_t stamp = 0;               // transform change stamp
+        std::uint64_t look = 0;                // digest of mesh and material
         int quietFrames = 0;
         Patch* patch = nullptr;
         std::uint64_t seen = 0;

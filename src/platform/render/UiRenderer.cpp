@@ -88,7 +88,8 @@ std::string UiRenderer::FontPath() {
 
 bool UiRenderer::Init() {
     if (ready_) return true;
-    if (!program_.Build("ui", kUiVertex, kUiFragment) || !plain_.Build("ui plain", kUiVertex, kUiPlainFragment)) {
+    if (!program_.Build("ui", kUiVertex, kUiFragment) ||
+        !plain_.Build("ui plain", kUiVertex, kUiPlainFragment)) {
         return false;
     }
     glGenVertexArrays(1, &vao_);

@@ -11,9 +11,9 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "platform/render/RenderSettings.h"
 #include "platform/render/Picture.h"
 #include "platform/render/RenderService.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/Window.h"
 
 namespace rendertest {

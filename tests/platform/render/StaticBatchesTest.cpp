@@ -79,7 +79,8 @@ protected:
 
         Shape(engine, "Ground", PrimitiveType::Plane, {0, 0, 0}, {8, 1, 8}, {0.4f, 0.45f, 0.4f, 1});
         red = Shape(engine, "Red", PrimitiveType::Box, {0, 1, 0}, {2, 2, 2}, {0.9f, 0.1f, 0.1f, 1});
-        turned = Shape(engine, "Turned", PrimitiveType::Box, {4, 1.5f, 3}, {2, 3, 1}, {0.2f, 0.8f, 0.2f, 1}, 30);
+        turned =
+            Shape(engine, "Turned", PrimitiveType::Box, {4, 1.5f, 3}, {2, 3, 1}, {0.2f, 0.8f, 0.2f, 1}, 30);
         Shape(engine, "Ramp", PrimitiveType::Ramp, {-3, 0.5f, 3}, {2, 1, 3}, {0.8f, 0.7f, 0.2f, 1}, -20);
         mirrored = Shape(engine, "Mirrored", PrimitiveType::Box, {2, 0.75f, -3}, {-1.5f, 1.5f, 1.5f},
                          {0.2f, 0.3f, 0.9f, 1});

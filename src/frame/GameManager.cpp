@@ -1,9 +1,0 @@
-#include "frame/GameManager.h"
-
-#include "platform/data/ComponentRegistry.h"
-
-namespace game {
-
-CD_COMPONENT(GameManager);
-
-}  // namespace game

@@ -1,9 +1,0 @@
-#pragma once
-// The persistent anchor of the start-up scene.
-#include "frame/PersistentSingleton.h"
-
-namespace game {
-
-class GameManager : public PersistentSingleton<GameManager> {};
-
-}  // namespace game

@@ -1,0 +1,18 @@
+#pragma once
+// The zombie brain: with ShouldPlayerAttack set it runs at the object tagged "Player" and strikes once
+// within AttackAtDistance; otherwise it shambles along its path, if it has one.
+#include "platform/kit/ai/KitCharacterAI.h"
+
+namespace platform {
+
+class KitZombieAI : public KitCharacterAI {
+public:
+    float AttackAtDistance = 1.2f;
+
+    static void Fields(FieldList<KitZombieAI>& f);
+
+protected:
+    void Think(float dt) override;
+};
+
+}  // namespace platform

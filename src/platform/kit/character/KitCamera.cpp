@@ -1,0 +1,168 @@
+#include "platform/kit/character/KitCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/input/Input.h"
+#include "platform/kit/character/KitCameraShaker.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+
+namespace platform {
+
+void KitCameraState::Fields(FieldList<KitCameraState>& f) {
+    f("StateName", &KitCameraState::StateName);
+    f("PivotOffset", &KitCameraState::PivotOffset);
+    f("Distance", &KitCameraState::Distance);
+    f("ShoulderOffset", &KitCameraState::ShoulderOffset);
+}
+
+void KitCamera::Fields(FieldList<KitCamera>& f) {
+    f("target", &KitCamera::target);
+    f("cameraTransform", &KitCamera::cameraTransform);
+    f("CameraStates", &KitCamera::CameraStates);
+    f("shaker", &KitCamera::shaker);
+    f("UseInput", &KitCamera::UseInput);
+    f("Sensitivity", &KitCamera::Sensitivity);
+    f("MinPitch", &KitCamera::MinPitch);
+    f("MaxPitch", &KitCamera::MaxPitch);
+    f("Yaw", &KitCamera::Yaw);
+    f("Pitch", &KitCamera::Pitch);
+    f("FollowSpeed", &KitCamera::FollowSpeed);
+    f("CollisionRadius", &KitCamera::CollisionRadius);
+    f("MinDistance", &KitCamera::MinDistance);
+    f("CollisionLayers", &KitCamera::CollisionLayers);
+}
+CD_COMPONENT(KitCamera);
+
+namespace {
+const KitCameraState& FallbackState() {
+    static const KitCameraState s;
+    return s;
+}
+float Approach(float dt, float speed) {
+    return speed <= 0 ? 1.0f : 1.0f - std::exp(-speed * dt);
+}
+}  // namespace
+
+Transform* KitCamera::Camera() const {
+    return cameraTransform ? cameraTransform.get() : transform();
+}
+
+void KitCamera::Start() {
+    if (!shaker && cameraTransform) shaker = cameraTransform->GetComponent<KitCameraShaker>();
+    if (CameraStates.empty()) CameraStates.push_back(KitCameraState{});
+    SnapToTarget();
+}
+
+int KitCamera::currentStateIndex() const {
+    int index = noTargetState_;
+    if (Transform* t = target.get()) {
+        auto it = stateByTarget_.find(t->GetInstanceID());
+        index = it == stateByTarget_.end() ? 0 : it->second;
+    }
+    return std::clamp(index, 0, std::max(0, static_cast<int>(CameraStates.size()) - 1));
+}
+
+const KitCameraState& KitCamera::CurrentCameraState() const {
+    if (CameraStates.empty()) return FallbackState();
+    return CameraStates[static_cast<std::size_t>(currentStateIndex())];
+}
+
+void KitCamera::SetTarget(Transform* newTarget) {
+    target = newTarget;
+}
+
+bool KitCamera::SetCameraState(const std::string& stateName) {
+    for (std::size_t i = 0; i < CameraStates.size(); ++i) {
+        if (CameraStates[i].StateName != stateName) continue;
+        if (Transform* t = target.get()) {
+            stateByTarget_[t->GetInstanceID()] = static_cast<int>(i);
+        } else {
+            noTargetState_ = static_cast<int>(i);
+        }
+        return true;
+    }
+    Log::Warning("{}: no camera state named '{}'", name(), stateName);
+    return false;
+}
+
+Quat KitCamera::Orbit() const {
+    return glm::angleAxis(Yaw * kDeg2Rad, Vec3(0, 1, 0)) * glm::angleAxis(Pitch * kDeg2Rad, Vec3(1, 0, 0));
+}
+
+Vec3 KitCamera::GetStatePivotPosition() const {
+    const Transform* t = target.get();
+    return (t ? t->position() : transform()->position()) + CurrentCameraState().PivotOffset;
+}
+
+Vec3 KitCamera::GetStateCameraPosition() const {
+    const KitCameraState& s = CurrentCameraState();
+    return GetStatePivotPosition() + Orbit() * (s.ShoulderOffset + Vec3(0, 0, -s.Distance));
+}
+
+void KitCamera::MovePivotSmooth(float speed) {
+    const Vec3 p = transform()->position();
+    transform()->SetPosition(p + (GetStatePivotPosition() - p) * Approach(Time::deltaTime(), speed));
+}
+
+void KitCamera::MoveCameraSmooth(float speed) {
+    Transform* cam = Camera();
+    const Vec3 p = cam->position();
+    cam->SetPosition(p + (GetStateCameraPosition() - p) * Approach(Time::deltaTime(), speed));
+}
+
+void KitCamera::SnapToTarget() {
+    const Vec3 pivot = GetStatePivotPosition();
+    if (Camera() != transform()) transform()->SetPosition(pivot);
+    Transform* cam = Camera();
+    cam->SetPosition(CollideCamera(pivot, GetStateCameraPosition()));
+    cam->SetRotation(Orbit());
+}
+
+// Pulls the camera in front of the first wall between the pivot and where it wants to be; the target's
+// own colliders do not count.
+Vec3 KitCamera::CollideCamera(const Vec3& pivot, const Vec3& desired) const {
+    const Vec3 d = desired - pivot;
+    const float len = glm::length(d);
+    if (len < 1e-4f) return desired;
+    const Vec3 dir = d / len;
+    const Transform* root = target ? target->root() : nullptr;
+    for (const RaycastHit& hit : Physics::RaycastAll(pivot, dir, len + CollisionRadius, CollisionLayers,
+                                                     QueryTriggerInteraction::Ignore)) {
+        const Transform* ht = hit.collider ? hit.collider->transform() : nullptr;
+        if (root && ht && (ht == root || ht->IsChildOf(root))) continue;
+        const float keep = std::clamp(hit.distance - CollisionRadius, std::min(MinDistance, len), len);
+        return pivot + dir * keep;
+    }
+    return desired;
+}
+
+void KitCamera::LateUpdate() {
+    if (UseInput) {
+        Yaw += Input::GetAxis("Mouse X") * Sensitivity;
+        Pitch -= Input::GetAxis("Mouse Y") * Sensitivity;
+    }
+    Yaw = std::fmod(Yaw, 360.0f);
+    Pitch = std::clamp(Pitch, MinPitch, MaxPitch);
+    const float dt = Time::deltaTime();
+    Transform* cam = Camera();
+    Vec3 pivot = GetStatePivotPosition();
+    if (cam != transform()) {
+        const Vec3 p = transform()->position();
+        pivot = p + (pivot - p) * Approach(dt, FollowSpeed);
+        transform()->SetPosition(pivot);
+    }
+    const KitCameraState& s = CurrentCameraState();
+    const Vec3 desired = pivot + Orbit() * (s.ShoulderOffset + Vec3(0, 0, -s.Distance));
+    Vec3 placed = CollideCamera(pivot, desired);
+    if (KitCameraShaker* sh = shaker.get()) placed += Orbit() * sh->currentOffset();
+    cam->SetPosition(placed);
+    cam->SetRotation(Orbit());
+}
+
+}  // namespace platform

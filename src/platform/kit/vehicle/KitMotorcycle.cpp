@@ -1,0 +1,150 @@
+#include "platform/kit/vehicle/KitMotorcycle.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/data/ComponentRegistry.h"
+#include "platform/kit/character/KitHealth.h"
+#include "platform/kit/character/KitInput.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace platform {
+
+void KitMotorcycle::Awake() {
+    KitVehicle::Awake();
+    isBikeRiding = true;
+    if (!health) health = GetComponent<KitHealth>();
+}
+
+void KitMotorcycle::Start() {
+    if (health && !listening_) {
+        health->OnDamaged.Add(this, &KitMotorcycle::HealthDamaged);
+        health->OnDeath.Add(this, &KitMotorcycle::HealthDied);
+        listening_ = true;
+    }
+}
+
+void KitMotorcycle::OnDestroy() {
+    if (health && listening_) {
+        health->OnDamaged.Remove(this, &KitMotorcycle::HealthDamaged);
+        health->OnDeath.Remove(this, &KitMotorcycle::HealthDied);
+    }
+    listening_ = false;
+}
+
+void KitMotorcycle::OnBikeCollision(const Collision& collision) {
+    OnBikeCollisionEvent.Invoke(collision);
+}
+
+void KitMotorcycle::OnBikeDamaged(float amount) {
+    OnBikeDamagedEvent.Invoke(amount);
+}
+
+void KitMotorcycle::OnBikeDeath() {
+    OnBikeDeathEvent.Invoke();
+}
+
+float KitMotorcycle::LeanAngle() const {
+    // Leaning right tips the bike's right axis down.
+    return std::asin(std::clamp(-transform()->right().y, -1.0f, 1.0f)) * kRad2Deg;
+}
+
+void KitMotorcycle::ReadDefaultInputs() {
+    KitInput* in = KitInput::Current();
+    if (!in) return;
+    const float v = in->VerticalAxis();
+    const float fwd = ForwardSpeed();
+    float throttle = v, brake = 0;
+    if (v < 0 && fwd > 1) {
+        throttle = 0;
+        brake = -v;
+    }
+    SetVehicleInputs(throttle, in->HorizontalAxis(), brake, in->GetButtonHeld(KitInput::Jump) ? 1.0f : 0.0f);
+}
+
+void KitMotorcycle::FixedUpdate() {
+    if (UseDefaultInputs) ReadDefaultInputs();
+    Rigidbody* b = body();
+    const float dt = Time::fixedDeltaTime();
+    const float fwd = ForwardSpeed();
+    const float share =
+        VehicleEngine.MaxVelocity > 0 ? std::clamp(std::abs(fwd) / VehicleEngine.MaxVelocity, 0.0f, 1.0f) : 0;
+    const float wanted = steerInput * MaxSteerAngle * (1 - (1 - HighSpeedSteerFactor) * share);
+    const float step = SteerSpeed * dt;
+    steer_ += std::clamp(wanted - steer_, -step, step);
+
+    if (WheelCollider* front = FrontWheel.get()) {
+        front->steerAngle = steer_;
+        front->motorTorque = 0;
+        front->brakeTorque = brakeInput * BrakeForce;
+    }
+    if (WheelCollider* rear = RearWheel.get()) {
+        rear->motorTorque = (IsOn && std::abs(fwd) < VehicleEngine.MaxVelocity)
+                                ? throttleInput * VehicleEngine.TorqueForce
+                                : 0;
+        rear->brakeTorque = std::max(brakeInput, handbrakeInput) * BrakeForce;
+    }
+
+    if (!b || !IsRidden()) return;
+    // Balance: the roll follows the lean the turn needs, tan(lean) = lateral acceleration / g (a
+    // positive yaw rate turns right and leans right).
+    const Vec3 fwdDir = transform()->forward();
+    const Vec3 w = b->angularVelocity();
+    const float yawRate = glm::dot(w, Vec3(0, 1, 0));
+    const float g = std::max(glm::length(Physics::gravity), 0.1f);
+    wantedLean_ = std::clamp(std::atan(fwd * yawRate / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
+    const float error = (wantedLean_ - LeanAngle()) * kDeg2Rad;
+    const float rollRate = -glm::dot(w, fwdDir);  // positive rolling right
+    const float wantedRate = error * BalanceStrength;
+    // The roll rate is set outright each step: the tyres' contact forces below the centre of mass
+    // topple a two-wheeler faster than a gentler correction could catch.
+    const float k = 1;
+    b->SetAngularVelocity(w - fwdDir * ((wantedRate - rollRate) * k));
+}
+
+void KitMotorcycle::Update() {
+    const std::pair<WheelCollider*, Transform*> pairs[] = {{FrontWheel.get(), FrontWheelMesh.get()},
+                                                           {RearWheel.get(), RearWheelMesh.get()}};
+    for (const auto& [w, mesh] : pairs) {
+        if (!w || !mesh) continue;
+        Vec3 p;
+        Quat q;
+        w->GetWorldPose(p, q);
+        mesh->SetPositionAndRotation(p, q);
+    }
+    if (HandleBar) HandleBar->SetLocalRotation(QuatFromEuler({0, steer_, 0}));
+}
+
+void KitMotorcycle::OnDisable() {
+    if (FrontWheel) FrontWheel->motorTorque = 0;
+    if (RearWheel) RearWheel->motorTorque = 0;
+}
+
+void KitMotorcycle::OnCollisionEnter(const Collision& collision) {
+    if (isPlayerDriving) OnBikeCollision(collision);
+}
+
+void KitMotorcycle::Fields(FieldList<KitMotorcycle>& f) {
+    f.Inherit<KitVehicle>();
+    f("FrontWheel", &KitMotorcycle::FrontWheel);
+    f("RearWheel", &KitMotorcycle::RearWheel);
+    f("FrontWheelMesh", &KitMotorcycle::FrontWheelMesh);
+    f("RearWheelMesh", &KitMotorcycle::RearWheelMesh);
+    f("HandleBar", &KitMotorcycle::HandleBar);
+    f("health", &KitMotorcycle::health);
+    f("UseDefaultInputs", &KitMotorcycle::UseDefaultInputs);
+    f("BrakeForce", &KitMotorcycle::BrakeForce);
+    f("MaxLeanAngle", &KitMotorcycle::MaxLeanAngle);
+    f("BalanceStrength", &KitMotorcycle::BalanceStrength);
+    f("HighSpeedSteerFactor", &KitMotorcycle::HighSpeedSteerFactor);
+    f("SteerSpeed", &KitMotorcycle::SteerSpeed);
+}
+
+CD_COMPONENT(KitMotorcycle);
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/carkit/CarRig.h"
+#include "platform/core/Log.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/ai/KitWaypointPath.h"
+#include "platform/kit/vehicle/KitVehicleCar.h"
+#include "platform/physics/BoxCollider.h"
+
+using namespace platform;
+
+namespace {
+
+// A traffic car: the kit car controller driven by the kit's AI.
+KitVehicleAI* TrafficCar(const std::string& name, Vec3 pos, float yaw, KitWaypointPath* path, int waypoint) {
+    car_rig::CarParts p = car_rig::BuildBody(name, pos, yaw);
+    auto* car = p.root->AddComponent<KitVehicleCar>();
+    car->FrontLeftWheel = p.wheels[0];
+    car->FrontRightWheel = p.wheels[1];
+    car->RearLeftWheel = p.wheels[2];
+    car->RearRightWheel = p.wheels[3];
+    car->VehicleEngine.MaxVelocity = 20;
+    car->VehicleEngine.TorqueForce = 3000;
+    auto* ai = p.root->AddComponent<KitVehicleAI>();
+    ai->vehicle = car;
+    ai->WaypointPath = path;
+    ai->CurrentWaypoint = waypoint;
+    ai->PlanRouteToCurrentWaypoint();
+    return ai;
+}
+
+KitWaypointPath* Path(const std::vector<Vec3>& points, bool loop) {
+    GameObject* go = GameObject::Create("Path");
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        GameObject* wp = GameObject::Create("Waypoint " + std::to_string(i));
+        wp->transform()->SetParent(go->transform(), false);
+        wp->transform()->SetPosition(points[i]);
+    }
+    auto* path = go->AddComponent<KitWaypointPath>();
+    path->loop = loop;
+    path->RefreshWaypoints();
+    return path;
+}
+
+float DistanceToPath(const KitWaypointPath& path, Vec3 p) {
+    p.y = 0;
+    float best = 1e9f;
+    const int n = path.WaypointCount();
+    for (int i = 0; i < n; ++i) {
+        Vec3 a = path.GetWaypointPosition(i), b = path.GetWaypointPosition((i + 1) % n);
+        a.y = b.y = 0;
+        const Vec3 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (a + ab * t)));
+    }
+    return best;
+}
+
+class KitVehicleAITest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Log::SetConsole(false);
+        car_rig::FlatGround(300);
+    }
+    void Steps(int n) {
+        for (int i = 0; i < n; ++i) engine.Tick(0.02f);
+    }
+    Engine engine;
+};
+
+}  // namespace
+
+TEST_F(KitVehicleAITest, DrivesThreeLapsOfAClosedTwentyWaypointPathStayingOnTheRoad) {
+    // An oval road, 160 m by 100 m, with tighter bends at its ends.
+    std::vector<Vec3> pts;
+    for (int i = 0; i < 20; ++i) {
+        const float a = 6.2831853f * static_cast<float>(i) / 20.0f;
+        pts.push_back({80 * std::sin(a), 0, 50 * std::cos(a)});
+    }
+    KitWaypointPath* path = Path(pts, true);
+    const Vec3 start = path->GetWaypointPosition(0);
+    const Vec3 next = path->GetWaypointPosition(1);
+    const float yaw = std::atan2(next.x - start.x, next.z - start.z) * kRad2Deg;
+    KitVehicleAI* ai = TrafficCar("Traffic", start + Vec3(0, 0.3f, 0), yaw, path, 0);
+    ai->VehicleSpeed = 14;
+    EXPECT_EQ(ai->CurrentWaypoint, 1);  // it stands at waypoint 0, so the route starts at the next one
+
+    int laps = 0, last = ai->CurrentWaypoint;
+    float worst = 0, fastest = 0;
+    for (int step = 0; step < 20000 && laps < 3; ++step) {
+        Steps(1);
+        if (ai->CurrentWaypoint < last) ++laps;
+        last = ai->CurrentWaypoint;
+        worst = std::max(worst, DistanceToPath(*path, ai->transform()->position()));
+        fastest = std::max(fastest, ai->vehicle->ForwardSpeed());
+    }
+    EXPECT_EQ(laps, 3);
+    EXPECT_LT(worst, 2.0f);
+    EXPECT_GT(fastest, 10.0f);  // it really cruises, not crawls
+    EXPECT_GT(ai->transform()->up().y, 0.95f);
+    RecordProperty("worstOffsetMetres", std::to_string(worst));
+}
+
+TEST_F(KitVehicleAITest, StopsForThePlayerAndForStopVehicleAiThenDrivesOn) {
+    KitWaypointPath* path = Path({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {0, 0, 150}, {0, 0, 200}}, false);
+    KitVehicleAI* ai = TrafficCar("Traffic", {0, 0.3f, -5}, 0, path, 0);
+    ai->VehicleSpeed = 12;
+    GameObject* player = GameObject::Create("Player");
+    player->tag = "Player";
+    player->transform()->SetPosition({0, 1, 60});
+    player->AddComponent<BoxCollider>()->size = {0.6f, 1.8f, 0.6f};
+
+    Steps(800);
+    const float gap = player->transform()->position().z - ai->transform()->position().z;
+    EXPECT_TRUE(ai->playerAhead());
+    EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.3f);
+    EXPECT_GT(gap, 2.15f + 0.3f);  // stopped short: the bonnet never reached the player
+    EXPECT_LT(gap, 20.0f);
+
+    player->SetActive(false);
+    Steps(200);
+    EXPECT_GT(ai->vehicle->ForwardSpeed(), 5.0f);
+
+    ai->StopVehicleAi();
+    Steps(300);
+    EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.3f);
+    const float held = ai->transform()->position().z;
+    ai->SetVehicleSpeedAi();
+    Steps(200);
+    EXPECT_GT(ai->transform()->position().z, held + 5);
+
+    // The end of an open path is a stop, not a crash into nothing.
+    Steps(2000);
+    EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.3f);
+    EXPECT_LT(ai->transform()->position().z, 205.0f);
+}
