@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/InputScript.h"
 #include "platform/audio/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -22,6 +21,18 @@ bool DisplayAvailable() {
     const char* d = std::getenv("DISPLAY");
     const char* w = std::getenv("WAYLAND_DISPLAY");
     return (d && *d) || (w && *w);
+}
+
+bool LoadInputScript(const CommandLine& cl, std::optional<InputScript>& script) {
+    script.reset();
+    if (cl.inputScript.empty()) return true;
+    std::string error;
+    script = InputScript::Load(cl.inputScript, error);
+    if (!script) {
+        std::fprintf(stderr, "citydrive: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Boot(const CommandLine& cl, Engine& engine) {
@@ -44,14 +55,7 @@ bool Boot(const CommandLine& cl, Engine& engine) {
 
 int RunHeadless(const CommandLine& cl) {
     std::optional<InputScript> script;
-    if (!cl.inputScript.empty()) {
-        std::string error;
-        script = InputScript::Load(cl.inputScript, error);
-        if (!script) {
-            std::fprintf(stderr, "citydrive: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadInputScript(cl, script)) return 2;
     Engine::Options options;
     options.assetRoot = cl.assetRoot;
     Audio::Init(AudioBackendKind::Null);  // no sound device without a window
@@ -61,14 +65,13 @@ int RunHeadless(const CommandLine& cl) {
     const double dt = cl.dt.value_or(1.0 / 60.0);
     // A fixed step promises a reproducible run; network answers then arrive on fixed frames.
     if (cl.dt) WebRequest::SetLockstep(true);
-    const double seconds = cl.seconds.value_or(cl.frames ? 1e18 : 10.0);
-    const long frames = cl.frames.value_or(-1);
+    // Without --seconds or --frames a headless run is a ten-second demo.
+    const RunLimits limits(cl, cl.frames ? 1e18 : 10.0);
     double elapsed = 0;
     long frame = 0;
     Log::Info("headless run: step {:.4f} s, seed {}", dt, cl.seed);
     while (!engine.quitRequested()) {
-        if (frames >= 0 && frame >= frames) break;
-        if (elapsed + 1e-9 >= seconds) break;
+        if (limits.Reached(frame, elapsed)) break;
         if (script && !script->Apply(elapsed)) break;
         engine.Tick(static_cast<float>(dt));
         elapsed += dt;

@@ -57,141 +57,173 @@ void SetScreenFromWindow(const Window& w) {
     Screen::SetSize(d.x, d.y);
 }
 
+// The window's frame loop: events, the window's own keys, one engine step per frame at the display's pace.
+class WindowLoop {
+public:
+    WindowLoop(Engine& engine, Window& window, RenderService& render, SdlInput& input)
+        : engine_(engine), window_(window), render_(render), input_(input), overlay_(window) {
+        render_.AddOverlay(
+            [this](int, int) { overlay_.Draw(lastFrameSeconds_, render_.renderer().stats().drawCalls); });
+    }
+
+    // Runs frames until the window closes, the game or the script quits, or the run's limits are reached.
+    // Returns the number of frames run.
+    long Run(const CommandLine& cl, std::optional<InputScript>& script);
+
+private:
+    // Takes the queued events; false once the window was closed.
+    bool PollEvents();
+    void OnWindowEvent(const SDL_WindowEvent& e);
+    // The window's own keys (F1, F11, Alt+Enter, F12), never seen by the game; true when e was one.
+    bool OnWindowKey(const SDL_KeyboardEvent& e);
+    // Drivers without vertical sync (offscreen, some VMs) would spin; keep to a sane rate.
+    static void KeepToMinimumFrameTime(std::chrono::steady_clock::time_point frameStart);
+
+    Engine& engine_;
+    Window& window_;
+    RenderService& render_;
+    SdlInput& input_;
+    DevOverlay overlay_;
+    float lastFrameSeconds_ = 0;
+    bool focused_ = true;
+    bool screenshotRequested_ = false;
+};
+
+long WindowLoop::Run(const CommandLine& cl, std::optional<InputScript>& script) {
+    const RunLimits limits(cl, 1e18);
+    double elapsed = 0;
+    long frame = 0;
+    auto last = std::chrono::steady_clock::now();
+    Log::Info("window run: {}x{}", Screen::width(), Screen::height());
+    bool open = true;
+    while (open && !engine_.quitRequested()) {
+        if (limits.Reached(frame, elapsed)) break;
+        screenshotRequested_ = false;
+        open = PollEvents();  // a closed window still finishes the frame it was closed in
+        const auto now = std::chrono::steady_clock::now();
+        const double real = std::chrono::duration<double>(now - last).count();
+        last = now;
+        lastFrameSeconds_ = static_cast<float>(real);
+        const double dt = cl.dt.value_or(frame == 0 ? 1.0 / 60.0 : real);
+        if (script && !script->Apply(elapsed)) break;
+        // Scripted F1 and F12 presses (the real keys never reach the game) work like the keys.
+        input_.EndEvents(window_.sdl(), static_cast<float>(dt));
+        engine_.Tick(static_cast<float>(dt));
+        if (screenshotRequested_ || Input::GetKeyDown(KeyCode::F12)) SaveWindowScreenshot(render_);
+        if (Input::GetKeyDown(KeyCode::F1)) overlay_.Toggle();
+        KeepToMinimumFrameTime(now);
+        elapsed += dt;
+        ++frame;
+    }
+    return frame;
+}
+
+bool WindowLoop::PollEvents() {
+    bool open = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        if (e.type == SDL_QUIT) {
+            open = false;
+            continue;
+        }
+        if (e.type == SDL_WINDOWEVENT) OnWindowEvent(e.window);
+        if (e.type == SDL_KEYDOWN && !e.key.repeat && OnWindowKey(e.key)) continue;
+        if (overlay_.Handle(e)) continue;
+        input_.Handle(e, window_.pixelScale());
+    }
+    return open;
+}
+
+void WindowLoop::OnWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+            SetScreenFromWindow(window_);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_MINIMIZED:
+            if (focused_) engine_.SetApplicationPaused(true);
+            focused_ = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+        case SDL_WINDOWEVENT_RESTORED:
+            if (!focused_) engine_.SetApplicationPaused(false);
+            focused_ = true;
+            break;
+        default:
+            break;
+    }
+}
+
+bool WindowLoop::OnWindowKey(const SDL_KeyboardEvent& e) {
+    const SDL_Scancode sc = e.keysym.scancode;
+    const bool altEnter = sc == SDL_SCANCODE_RETURN && (e.keysym.mod & KMOD_ALT);
+    if (sc == SDL_SCANCODE_F1) {
+        overlay_.Toggle();
+        return true;
+    }
+    if (sc == SDL_SCANCODE_F11 || altEnter) {
+        window_.SetFullscreen(!window_.fullscreen());
+        return true;
+    }
+    if (sc == SDL_SCANCODE_F12) {
+        screenshotRequested_ = true;
+        return true;
+    }
+    return false;
+}
+
+void WindowLoop::KeepToMinimumFrameTime(std::chrono::steady_clock::time_point frameStart) {
+    const double spent = std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart).count();
+    if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000.0));
+}
+
+// The windowed run once SDL is up: the engine, the window and its renderer, input and sound, the frame
+// loop, and the orderly shut-down. Returns the process status.
+int RunInWindow(const CommandLine& cl, std::optional<InputScript>& script) {
+    Engine::Options options;
+    options.assetRoot = cl.assetRoot;
+    Engine engine(options);
+    if (!cl.dataDir.empty()) Paths::SetDataDir(cl.dataDir);
+
+    auto window = Window::Open(Window::Options{});
+    if (!window) {
+        std::fprintf(stderr, "citydrive: no window could be opened (see the log); try --headless\n");
+        return 2;
+    }
+    SetScreenFromWindow(*window);
+    RenderService& render = engine.Service<RenderService>();
+    render.Init();
+    // Each frame is shown at the start of the next render step, so the software rasteriser draws it
+    // while the game updates.
+    render.SetPresent([&window] { window->Swap(); });
+
+    SdlInput input(
+        InputBindings::Load({AssetFullPath("settings/input.json"), Paths::dataDir() + "/input.json"}));
+    // The sound device; without one the game plays on silently (logged by Init).
+    Audio::Init(AudioBackendKind::SdlMixer);
+    if (!Boot(cl, engine)) return 2;
+
+    WindowLoop loop(engine, *window, render, input);
+    const long frames = loop.Run(cl, script);
+    render.PresentPending();
+    Log::Info("window run ended after {} frames, {:.2f} s of game time", frames, Time::time());
+    engine.Quit();
+    Trace::Close();
+    render.Shutdown();
+    Audio::Shutdown();
+    return 0;
+}
+
 }  // namespace
 
 int RunWindowed(const CommandLine& cl) {
     std::optional<InputScript> script;
-    if (!cl.inputScript.empty()) {
-        std::string error;
-        script = InputScript::Load(cl.inputScript, error);
-        if (!script) {
-            std::fprintf(stderr, "citydrive: %s\n", error.c_str());
-            return 2;
-        }
-    }
+    if (!LoadInputScript(cl, script)) return 2;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "citydrive: cannot start SDL: %s\n", SDL_GetError());
         return 2;
     }
-    int status = 0;
-    {
-        Engine::Options options;
-        options.assetRoot = cl.assetRoot;
-        Engine engine(options);
-        if (!cl.dataDir.empty()) Paths::SetDataDir(cl.dataDir);
-
-        Window::Options wo;
-        auto window = Window::Open(wo);
-        if (!window) {
-            std::fprintf(stderr, "citydrive: no window could be opened (see the log); try --headless\n");
-            SDL_Quit();
-            return 2;
-        }
-        SetScreenFromWindow(*window);
-        RenderService& render = engine.Service<RenderService>();
-        render.Init();
-        // Each frame is shown at the start of the next render step, so the software rasteriser draws it
-        // while the game updates.
-        render.SetPresent([&window] { window->Swap(); });
-
-        SdlInput input(
-            InputBindings::Load({AssetFullPath("settings/input.json"), Paths::dataDir() + "/input.json"}));
-        // The sound device; without one the game plays on silently (logged by Init).
-        Audio::Init(AudioBackendKind::SdlMixer);
-
-        if (!Boot(cl, engine)) {
-            SDL_Quit();
-            return 2;
-        }
-
-        DevOverlay overlay(*window);
-        float lastFrameSeconds = 0;
-        render.AddOverlay(
-            [&](int, int) { overlay.Draw(lastFrameSeconds, render.renderer().stats().drawCalls); });
-
-        const double seconds = cl.seconds.value_or(1e18);
-        const long frames = cl.frames.value_or(-1);
-        double elapsed = 0;
-        long frame = 0;
-        bool running = true;
-        bool focused = true;
-        auto last = std::chrono::steady_clock::now();
-        Log::Info("window run: {}x{}", Screen::width(), Screen::height());
-        while (running && !engine.quitRequested()) {
-            if (frames >= 0 && frame >= frames) break;
-            if (elapsed + 1e-9 >= seconds) break;
-            bool screenshot = false;
-            SDL_Event e;
-            while (SDL_PollEvent(&e)) {
-                if (e.type == SDL_QUIT) {
-                    running = false;
-                    continue;
-                }
-                if (e.type == SDL_WINDOWEVENT) {
-                    switch (e.window.event) {
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            SetScreenFromWindow(*window);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            if (focused) engine.SetApplicationPaused(true);
-                            focused = false;
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        case SDL_WINDOWEVENT_RESTORED:
-                            if (!focused) engine.SetApplicationPaused(false);
-                            focused = true;
-                            break;
-                        default:
-                            break;
-                    }
-                }
-                // The window's own keys, never seen by the game.
-                if (e.type == SDL_KEYDOWN && !e.key.repeat) {
-                    const SDL_Scancode sc = e.key.keysym.scancode;
-                    const bool altEnter = sc == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT);
-                    if (sc == SDL_SCANCODE_F1) {
-                        overlay.Toggle();
-                        continue;
-                    }
-                    if (sc == SDL_SCANCODE_F11 || altEnter) {
-                        window->SetFullscreen(!window->fullscreen());
-                        continue;
-                    }
-                    if (sc == SDL_SCANCODE_F12) {
-                        screenshot = true;
-                        continue;
-                    }
-                }
-                if (overlay.Handle(e)) continue;
-                input.Handle(e, window->pixelScale());
-            }
-            const auto now = std::chrono::steady_clock::now();
-            const double real = std::chrono::duration<double>(now - last).count();
-            last = now;
-            lastFrameSeconds = static_cast<float>(real);
-            const double dt = cl.dt.value_or(frame == 0 ? 1.0 / 60.0 : real);
-            if (script && !script->Apply(elapsed)) break;
-            // Scripted F1 and F12 presses (the real keys never reach the game) work like the keys.
-            input.EndEvents(window->sdl(), static_cast<float>(dt));
-            engine.Tick(static_cast<float>(dt));
-            if (screenshot || Input::GetKeyDown(KeyCode::F12)) SaveWindowScreenshot(render);
-            if (Input::GetKeyDown(KeyCode::F1)) overlay.Toggle();
-            // Drivers without vertical sync (offscreen, some VMs) would spin; keep to a sane rate.
-            const double spent =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - now).count();
-            if (spent < kMinFrameSeconds) SDL_Delay(static_cast<Uint32>((kMinFrameSeconds - spent) * 1000.0));
-            elapsed += dt;
-            ++frame;
-        }
-        render.PresentPending();
-        Log::Info("window run ended after {} frames, {:.2f} s of game time", frame, Time::time());
-        engine.Quit();
-        Trace::Close();
-        render.Shutdown();
-        Audio::Shutdown();
-        status = 0;
-    }
+    const int status = RunInWindow(cl, script);
     SDL_Quit();
     return status;
 }
