@@ -3,10 +3,12 @@
 #include <btBulletCollisionCommon.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/physics/Collider.h"
 
@@ -50,6 +52,10 @@ struct ColliderRec {
     int layer() const;
     bool HasOwnObject() const { return childIndex < 0; }
 };
+
+inline int ColliderRec::layer() const {
+    return std::clamp(collider->gameObject()->layer, 0, 31);
+}
 
 struct BodyRec {
     Rigidbody* rb = nullptr;
