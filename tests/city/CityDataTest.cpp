@@ -12,8 +12,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "frame/modes/ModeSpawn.h"
 #include "frame/modes/ModesDataSo.h"
 #include "frame/modes/ModesManager.h"
@@ -37,6 +35,7 @@
 #include "platform/railkit/Locomotive.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TempDir.h"
 #include "vehicles/CarControllerSetupV2.h"
 #include "vehicles/CarTransitionSetup.h"
 
@@ -743,9 +742,9 @@ TEST(CityGenerator, CommittedOutputIsCurrentAndTheMergeKeepsOtherObjects) {
     const fs::path source = CITYDRIVE_SOURCE_DIR;
     const fs::path tool = fs::path(CITYDRIVE_BINARY).parent_path() / "tools" / "citygen" / "citygen";
     ASSERT_TRUE(fs::exists(tool)) << tool;
-    const fs::path dir = fs::temp_directory_path() / ("citygen_test_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir / "scenes");
+    const testing_support::TempDir tmp("citygen");
+    const fs::path dir = tmp.path();
+    tmp.Dir("scenes");
     const std::string committed = ReadAll(source / "assets/scenes/MainGame.json");
     fs::copy_file(source / "assets/scenes/MainGame.json", dir / "scenes/MainGame.json");
     const std::string cmd =
@@ -773,7 +772,6 @@ TEST(CityGenerator, CommittedOutputIsCurrentAndTheMergeKeepsOtherObjects) {
          at = again.find("\"name\": \"City\"", at + 1))
         ++cities;
     EXPECT_EQ(cities, 1u);
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eSupport.h"
+#include "support/TempDir.h"
 
 namespace {
 double T(const nlohmann::json* line) {
@@ -34,9 +35,10 @@ TEST(BootScenario, ManagerThenTitleThenMainGame) {
 
 // Play pressed before the title's interface shows does nothing: the button is not pressable yet.
 TEST(BootScenario, PlayIsNotPressableWhileTheLoadingScreenCoversIt) {
-    const auto dir = e2e::TempDir("early_play");
-    std::ofstream(dir / "script.json") << R"({"steps": [{"t": 4.5, "press": "Canvas/MainMenu/Play"}]})";
-    const auto r = e2e::RunGame("early", "--seconds 12 --dt 0.02 --input " + (dir / "script.json").string());
+    const testing_support::TempDir dir("early-play");
+    const auto script =
+        dir.Write("script.json", R"({"steps": [{"t": 4.5, "press": "Canvas/MainMenu/Play"}]})");
+    const auto r = e2e::RunGame("early", "--seconds 12 --dt 0.02 --input " + script.string());
     ASSERT_EQ(r.exitCode, 0) << r.output;
     EXPECT_EQ(e2e::Find(r, "scene", {{"event", "loaded"}, {"scene", "MainGame"}}), nullptr) << r.trace;
 }

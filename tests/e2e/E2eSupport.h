@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TempDir.h"
+
 namespace e2e {
 
 struct Run {
@@ -16,17 +18,11 @@ struct Run {
     std::string output;                 // stdout and stderr
 };
 
-inline std::filesystem::path TempDir(const std::string& name) {
-    auto dir =
-        std::filesystem::temp_directory_path() / ("citydrive_e2e_" + std::to_string(::getpid()) + "_" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
-// args are appended to "citydrive --headless"; the trace and data folder are placed in a fresh folder.
+// args are appended to "citydrive --headless"; the trace and data folder are placed in a fresh folder,
+// removed once the run's trace and output are read.
 inline Run RunGame(const std::string& name, const std::string& args) {
-    const auto dir = TempDir(name);
+    const testing_support::TempDir tmp("e2e-" + name);
+    const std::filesystem::path& dir = tmp.path();
     const auto trace = dir / "trace.jsonl";
     const auto out = dir / "out.txt";
     const std::string cmd = std::string("SDL_AUDIODRIVER=dummy ") + CITYDRIVE_BINARY +

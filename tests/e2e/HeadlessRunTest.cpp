@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eSupport.h"
+#include "support/TempDir.h"
 
 TEST(HeadlessRun, BootsTheStartSceneAndTwoSeededRunsWriteIdenticalTraces) {
     const auto a = e2e::RunGame("det_a", "--frames 600 --dt 0.02 --seed 42");
@@ -19,8 +20,8 @@ TEST(HeadlessRun, BadOptionsAndScriptsAreRefusedWithAClearMessage) {
         std::string args;
         std::string message;
     };
-    const auto dir = e2e::TempDir("badscript");
-    std::ofstream(dir / "bad.json") << R"({"steps": [{"t": 1, "key": "Banana"}]})";
+    const testing_support::TempDir dir("badscript");
+    dir.Write("bad.json", R"({"steps": [{"t": 1, "key": "Banana"}]})");
     const Case cases[] = {
         {"--frames many", "--frames needs a whole number"},
         {"--dt 0", "--dt needs a step"},

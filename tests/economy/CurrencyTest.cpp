@@ -12,7 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/storage/SaveStore.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 
 using game::Currency;
 using platform::SaveStore;

@@ -4,9 +4,9 @@
 #include "platform/core/Log.h"
 #include "platform/sdk/BackendSettings.h"
 #include "platform/sdk/Permissions.h"
-#include "platform/storage/TempDataDir.h"
 #include "services/BackendInitializer.h"
 #include "services/PushMessaging.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using namespace game;

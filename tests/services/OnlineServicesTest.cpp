@@ -6,7 +6,6 @@
 #include "platform/net/LoopbackServer.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/BackendSettings.h"
-#include "platform/storage/TempDataDir.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -15,6 +14,7 @@
 #include "services/AdsManager.h"
 #include "services/InternetCheck.h"
 #include "services/RemoteConfig.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using namespace game;

@@ -9,13 +9,13 @@
 #include "platform/net/Texture2D.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/BackendSettings.h"
-#include "platform/storage/TempDataDir.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Sprite.h"
 #include "services/AdsManager.h"
 #include "services/RemoteConfig.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using namespace game;

@@ -8,9 +8,9 @@
 #include "platform/sdk/Analytics.h"
 #include "platform/sdk/AppUpdateManager.h"
 #include "platform/sdk/Links.h"
-#include "platform/storage/TempDataDir.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using namespace game;

@@ -20,7 +20,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 #include "vehicles/DriveVehicles.h"
 
 namespace vehicle_test {

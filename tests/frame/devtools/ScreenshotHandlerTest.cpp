@@ -14,6 +14,7 @@
 #include "platform/render/RenderFixture.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/sdk/Links.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 using game::ScreenshotHandler;
@@ -40,8 +41,7 @@ protected:
         engine.Service<InputService>();
         Input::Reset();
         savedDataDir = Paths::dataDir();
-        root = fs::temp_directory_path() / ("citydrive_shots_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = tmp.path();
         Paths::SetDataDir((root / "data").string());
         Links::SetOpener([this](const std::string& url) {
             opened.push_back(url);
@@ -66,7 +66,6 @@ protected:
         Paths::SetDataDir(savedDataDir);
         Input::Reset();
         Log::SetConsole(true);
-        fs::remove_all(root);
     }
     void PressShotKey() {
         Input::QueueKey(handler->ShotKey, true);
@@ -86,6 +85,7 @@ protected:
     Engine engine;
     ScreenshotHandler* handler = nullptr;
     std::string savedDataDir;
+    testing_support::TempDir tmp{"shots"};
     fs::path root;
     std::vector<std::string> opened;
 };

@@ -1,6 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -15,11 +13,12 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/storage/TempDataDir.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
 #include "platform/ui/UiExtensions.h"
+#include "support/TempDataDir.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 using namespace game;
@@ -214,7 +213,7 @@ protected:
         Log::SetConsole(false);
         Log::ClearCaptured();
         Trace::CaptureInMemory(true);
-        root = fs::temp_directory_path() / ("citydrive_modes_ui_" + std::to_string(::getpid()));
+        root = tmp.path();
         fs::create_directories(root / "scenes");
         std::ofstream(root / "scenes/Main.json") << R"({"name": "MainGame", "buildIndex": 2, "objects": []})";
         // Analytics stay in the local file: no backend address.
@@ -270,7 +269,6 @@ protected:
         Time::SetTimeScale(1);
         engine.reset();
         Trace::CaptureInMemory(false);
-        fs::remove_all(root);
     }
     std::vector<GameObject*> RowChildren() const {
         std::vector<GameObject*> out;
@@ -286,6 +284,7 @@ protected:
     }
 
     testing_support::TempDataDir dataDir;
+    testing_support::TempDir tmp{"modes"};
     fs::path root;
     std::unique_ptr<Engine> engine;
     std::shared_ptr<ModesDataSo> data;
@@ -371,8 +370,7 @@ protected:
         Log::SetConsole(false);
         Log::ClearCaptured();
         Random::Seed(3);
-        root = fs::temp_directory_path() / ("citydrive_modes_flow_" + std::to_string(::getpid()));
-        fs::remove_all(root);
+        root = tmp.path();
         for (const char* d : {"scenes", "data", "prefabs", "settings"}) fs::create_directories(root / d);
         Write("settings/Backend.json", R"({"baseUrl": ""})");
         Write("data/Modes.json", R"({"type": "ModesDataSo", "currentModeData": "Nothing", "modesData": [
@@ -422,9 +420,8 @@ protected:
     void TearDown() override {
         Time::SetTimeScale(1);
         engine.reset();
-        fs::remove_all(root);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { tmp.Write(rel, text); }
     void Run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / 0.02 + 0.5); i < n; ++i) engine->Tick(0.02f);
     }
@@ -432,6 +429,7 @@ protected:
     std::size_t VehicleCount() const { return engine->Find("VehicleSpawner")->transform()->childCount(); }
 
     testing_support::TempDataDir dataDir;
+    testing_support::TempDir tmp{"modes"};
     fs::path root;
     std::unique_ptr<Engine> engine;
 };

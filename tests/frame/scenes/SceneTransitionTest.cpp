@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/data/ComponentRegistry.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 using namespace game;
@@ -27,9 +28,7 @@ protected:
     void SetUp() override {
         Log::SetConsole(false);
         Trace::CaptureInMemory(true);
-        root = fs::temp_directory_path() / ("citydrive_flow_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = tmp.path();
         fs::create_directories(root / "scenes");
         Write("scenes/Title.json", R"({"name": "Title_Screen", "buildIndex": 1, "objects": [
             {"name": "Canvas", "components": [{"type": "CanvasGroup"},
@@ -42,9 +41,8 @@ protected:
     void TearDown() override {
         engine.reset();
         Trace::CaptureInMemory(false);
-        fs::remove_all(root);
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { tmp.Write(rel, text); }
     void Boot(float duration) {
         Write("scenes/Manager.json", R"({"name": "Manager", "buildIndex": 0, "objects": [
             {"name": "Transition", "components": [{"type": "SceneTransition", "duration": )" +
@@ -67,6 +65,8 @@ protected:
         }
         return -1;
     }
+
+    testing_support::TempDir tmp{"flow"};
 
     fs::path root;
     std::unique_ptr<Engine> engine;

@@ -9,6 +9,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataAsset.h"
 #include "platform/data/SceneLoader.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -93,9 +94,7 @@ protected:
     void SetUp() override {
         Log::SetConsole(false);
         Log::ClearCaptured();
-        root = fs::temp_directory_path() / ("citydrive_data_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = tmp.path();
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "prefabs");
         fs::create_directories(root / "data");
@@ -107,11 +106,10 @@ protected:
         engine = std::make_unique<Engine>(o);
         Holder::awakeCounter = 0;
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(root);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void TearDown() override { engine.reset(); }
+    void Write(const std::string& rel, const std::string& text) { tmp.Write(rel, text); }
+
+    testing_support::TempDir tmp{"data"};
 
     fs::path root;
     std::unique_ptr<Engine> engine;

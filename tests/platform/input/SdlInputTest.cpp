@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/SdlInput.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 
@@ -106,18 +107,16 @@ TEST_F(SdlInputTest, ControllerButtonsAndSticksFollowTheBindings) {
 
 TEST_F(SdlInputTest, SettingsFileOverridesDefaultsAndSkipsBadEntries) {
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / ("citydrive_bindings_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
-    std::ofstream(dir / "good.json") << R"({
+    const testing_support::TempDir dir("bindings");
+    dir.Write("good.json", R"({
         "axes": {"Vertical": {"negative": ["S"], "positive": ["W", "Space", "NoSuchKey"]}},
         "keys": {"Z": "W", "Bogus": "A"},
         "mouseSensitivity": -3,
         "colour": "blue"
-    })";
-    std::ofstream(dir / "broken.json") << "{ not json";
+    })");
+    dir.Write("broken.json", "{ not json");
     const InputBindings b = InputBindings::Load(
         {(dir / "missing.json").string(), (dir / "good.json").string(), (dir / "broken.json").string()});
-    fs::remove_all(dir);
 
     EXPECT_EQ(b.GameKey(KeyCode::Z), KeyCode::W);
     EXPECT_EQ(b.GameKey(KeyCode::X), KeyCode::X);

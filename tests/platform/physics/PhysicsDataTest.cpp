@@ -1,7 +1,5 @@
 // Colliders, bodies, wheels and physic materials built from scene files and cloned by Instantiate.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -12,6 +10,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/physics/WheelCollider.h"
+#include "support/TempDir.h"
 
 namespace {
 
@@ -21,9 +20,7 @@ using namespace platform;
 class PhysicsDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("citydrive_physics_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = tmp.path();
         fs::create_directories(root / "scenes");
         fs::create_directories(root / "physics");
         Write("physics/ice.json", R"({"type": "PhysicMaterial", "name": "Ice", "dynamicFriction": 0.05,
@@ -32,11 +29,10 @@ protected:
         o.assetRoot = root.string();
         engine = std::make_unique<Engine>(o);
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(root);
-    }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; }
+    void TearDown() override { engine.reset(); }
+    void Write(const std::string& rel, const std::string& text) { tmp.Write(rel, text); }
+
+    testing_support::TempDir tmp{"physics"};
 
     fs::path root;
     std::unique_ptr<Engine> engine;

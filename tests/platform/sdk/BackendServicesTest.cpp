@@ -11,7 +11,7 @@
 #include "platform/sdk/CloudStorage.h"
 #include "platform/sdk/Messaging.h"
 #include "platform/sdk/RemoteConfigService.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using testing_support::LoopbackServer;

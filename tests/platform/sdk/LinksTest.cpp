@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/sdk/Links.h"
+#include "support/TempDir.h"
 
 using platform::Links;
 
@@ -56,20 +57,18 @@ TEST(Links, FoldersOpenAsFileUrlsAndOnlyWhenTheyExist) {
     Recorder rec;
     platform::Log::SetConsole(false);
     namespace fs = std::filesystem;
-    const fs::path dir = fs::temp_directory_path() / "citydrive links test" / "shots&more";
-    fs::create_directories(dir);
-    std::ofstream(dir / "a.png") << "x";
+    const testing_support::TempDir tmp("links");
+    const fs::path dir = tmp.Dir("links test/shots&more");
+    tmp.Write("links test/shots&more/a.png", "x");
 
     EXPECT_TRUE(Links::OpenFolder(dir.string()));
     ASSERT_EQ(rec.opened.size(), 1u);
-    // temp_directory_path() is /tmp here, or another path without reserved bytes.
-    EXPECT_EQ(rec.opened[0], "file://" + fs::canonical(fs::temp_directory_path()).string() +
-                                 "/citydrive%20links%20test/shots%26more");
+    // The temporary folder's own name has no reserved bytes.
+    EXPECT_EQ(rec.opened[0], "file://" + fs::canonical(tmp.path()).string() + "/links%20test/shots%26more");
 
     EXPECT_FALSE(Links::OpenFolder((dir / "a.png").string()));    // a file, not a folder
     EXPECT_FALSE(Links::OpenFolder((dir / "missing").string()));  // not there
     EXPECT_FALSE(Links::OpenFolder("https://example.com"));       // not a path
     EXPECT_EQ(rec.opened.size(), 1u);
-    fs::remove_all(dir.parent_path());
     platform::Log::SetConsole(true);
 }

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "platform/storage/SaveStore.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
 #include "platform/storage/Prefs.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 
 using platform::Log;
 using platform::LogLevel;

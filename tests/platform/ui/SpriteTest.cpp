@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 
@@ -13,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UiDrawList.h"
+#include "support/TempDir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
@@ -24,9 +23,7 @@ protected:
     void SetUp() override {
         Log::SetConsole(false);
         Screen::SetSize(1280, 720);
-        root = fs::temp_directory_path() / ("citydrive_ui_" + std::to_string(::getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(root);
+        root = tmp.path();
         fs::create_directories(root / "ui");
         fs::create_directories(root / "scenes");
         // 2 x 2: red, green / blue, half-transparent white.
@@ -37,10 +34,8 @@ protected:
         o.assetRoot = root.string();
         engine = std::make_unique<Engine>(o);
     }
-    void TearDown() override {
-        engine.reset();
-        fs::remove_all(root);
-    }
+    void TearDown() override { engine.reset(); }
+    testing_support::TempDir tmp{"ui"};
     fs::path root;
     std::unique_ptr<Engine> engine;
 };
