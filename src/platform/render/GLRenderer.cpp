@@ -19,6 +19,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkidMarks.h"
+#include "platform/render/WhiteTexture.h"
 
 namespace platform {
 
@@ -271,12 +272,7 @@ bool GLRenderer::Init() {
     glBindVertexArray(0);
 
     // Drawn in place of a texture without usable pixels.
-    const std::uint8_t white[] = {255, 255, 255, 255};
-    glGenTextures(1, &whiteTexture_);
-    glBindTexture(GL_TEXTURE_2D, whiteTexture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    whiteTexture_ = CreateWhiteTexture();
     ready_ = true;
     return true;
 }
@@ -389,9 +385,39 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     }
     const View v = prepared_.view;
     prepared_ = {};
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    glViewport(0, 0, width, height);
+    Clear(camera, width, height);
+    if (!camera || !Engine::Exists()) return;
+
+    CollectInstances(v);
+    SetFrameState(*camera, v);
+    std::vector<Batch*> live = LiveBatchesNearFirst(v.eye);
+    // Moving things first (they are mostly near the camera), then still patches near to far, then the
+    // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
+    DrawBatches(live, false);
+    long patchTrianglesLeft = 0;
+    for (const auto* list : {&smallPatches_, &largePatches_}) {
+        for (const VisiblePatch& p : *list) patchTrianglesLeft += p.triangles;
+    }
+    DrawPatches(smallPatches_, patchTrianglesLeft);
+    DrawPatches(largePatches_, patchTrianglesLeft);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawBatches(live, true);
+    // Skid marks lie on the road and are drawn before what floats above it.
+    glDisable(GL_CULL_FACE);
+    DrawSkidMarks(v.viewProj);
+    DrawLines(v.eye, v.viewProj);
+    DrawParticles(v.view, v.viewProj);
+
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+    if (frame_ % 600 == 0) Purge();
+}
+
+void GLRenderer::Clear(const Camera* camera, int width, int height) {
+    glViewport(0, 0, std::max(width, 1), std::max(height, 1));
     // Dithering (on by default in GL) costs the software rasteriser per pixel and shows nothing at 8 bits
     // per channel.
     glDisable(GL_DITHER);
@@ -399,39 +425,32 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!camera || !Engine::Exists()) return;
+}
 
-    const glm::mat4& view = v.view;
-    const glm::mat4& viewProj = v.viewProj;
-    const Vec4(&planes)[6] = v.planes;
-    // A placed mesh's bounding sphere in the world.
-    auto sphereOf = [&](const glm::mat4& model, const Mesh& mesh) {
-        const Bounds& b = BoundsOf(mesh);
-        const float scale = std::sqrt(
-            std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
-                      glm::dot(Vec3(model[2]), Vec3(model[2]))}));
-        return Vec4(Vec3(model * Vec4(b.centre, 1)), b.radius * scale);
-    };
+Vec4 GLRenderer::SphereOf(const glm::mat4& model, const Mesh& mesh) {
+    const Bounds& b = BoundsOf(mesh);
+    const float scale = std::sqrt(
+        std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                  glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+    return Vec4(Vec3(model * Vec4(b.centre, 1)), b.radius * scale);
+}
+
+void GLRenderer::CollectInstances(const View& v) {
     auto inView = [&](const Vec4& sphere) {
-        for (const Vec4& p : planes) {
+        for (const Vec4& p : v.planes) {
             if (glm::dot(Vec3(p), Vec3(sphere)) + p.w < -sphere.w) return false;
         }
         return true;
     };
-
-    const Vec3& eye = v.eye;
     // One walk over what Prepare left to draw one by one.
     for (auto& [key, b] : batches_) b.instances.clear();
-    particleData_.clear();
-    lineVertices_.clear();
-    skidVertices_.clear();
     for (MeshRenderer* r : moving_) {
         const Mesh* mesh = r->sharedMeshPtr();
         if (!mesh || mesh->indices.empty()) continue;
         const Texture* tex = r->material.texture.get();
         const bool transparent = r->material.color.a < 0.999f;
         const glm::mat4 model = r->transform()->localToWorldMatrix();
-        const Vec4 sphere = sphereOf(model, *mesh);
+        const Vec4 sphere = SphereOf(model, *mesh);
         if (!inView(sphere)) {
             ++stats_.culled;
             continue;
@@ -442,7 +461,7 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         }
         if (!r->mesh) {
             // Far away a round primitive covers too few pixels to show its facets.
-            const float distance = glm::distance(Vec3(model[3]), eye);
+            const float distance = glm::distance(Vec3(model[3]), v.eye);
             mesh = Mesh::PrimitiveAtDetail(r->primitive,
                                            Mesh::DetailAt(distance, Mesh::PrimitiveSize(r->primitive, model)))
                        .get();
@@ -454,10 +473,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         b.mesh = mesh, b.texture = tex, b.transparent = transparent, b.mirrored = mirrored;
         b.instances.push_back({model, ToVec4(r->material.color), ToVec4(r->material.emission)});
     }
-    const std::vector<ParticleSystem*>& particleSystems = RunningSet<ParticleSystem>::All();
-    const std::vector<LineRenderer*>& lines = RunningSet<LineRenderer>::All();
-    const std::vector<SkidMarks*>& skids = RunningSet<SkidMarks>::All();
+}
 
+void GLRenderer::SetFrameState(const Camera& camera, const View& v) {
     const RenderSettings& settings = RenderSettings::Active();
     const Light* sun = Light::Sun();
 
@@ -475,14 +493,14 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
     // Fog amount = (depth along the view - start) / (end - start), as a plane in world space.
     Vec4 fogPlane(0);
     if (settings.fog) {
-        const Vec3 forward = camera->transform()->forward();
+        const Vec3 forward = camera.transform()->forward();
         const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
-        fogPlane = Vec4(forward / span, -(glm::dot(forward, eye) + settings.fogStartDistance) / span);
+        fogPlane = Vec4(forward / span, -(glm::dot(forward, v.eye) + settings.fogStartDistance) / span);
     }
     for (ShaderProgram* p :
          {&lit_, &litTextured_, &merged_, &mergedFlat_, &mergedVertexFog_, &mergedTextured_}) {
         p->Use();
-        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);
+        glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
         glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
         glUniform3fv(p->Uniform("uToLight"), 1, &toLight[0]);
         glUniform3fv(p->Uniform("uLightColor"), 1, &lightColor[0]);
@@ -491,7 +509,9 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         glUniform3f(p->Uniform("uFogColor"), settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
     }
     glActiveTexture(GL_TEXTURE0);
+}
 
+std::vector<GLRenderer::Batch*> GLRenderer::LiveBatchesNearFirst(const Vec3& eye) {
     std::vector<Batch*> live;
     for (auto& [key, b] : batches_) {
         if (b.instances.empty()) continue;
@@ -504,22 +524,12 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
             });
         }
     }
-    // Moving things first (they are mostly near the camera), then still patches near to far, then the
-    // large ones: a ground drawn last is hidden behind what stands on it before it is shaded.
-    DrawBatches(live, false);
-    long patchTrianglesLeft = 0;
-    for (const auto* list : {&smallPatches_, &largePatches_}) {
-        for (const VisiblePatch& v : *list) patchTrianglesLeft += v.triangles;
-    }
-    DrawPatches(smallPatches_, patchTrianglesLeft);
-    DrawPatches(largePatches_, patchTrianglesLeft);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawBatches(live, true);
+    return live;
+}
 
-    // Skid marks lie on the road and are drawn before what floats above it.
-    for (SkidMarks* s : skids) {
+void GLRenderer::DrawSkidMarks(const glm::mat4& viewProj) {
+    skidVertices_.clear();
+    for (SkidMarks* s : RunningSet<SkidMarks>::All()) {
         const auto& sections = s->sections();
         for (const SkidMarks::Section& sec : sections) {
             if (!s->Joins(sec)) continue;
@@ -534,10 +544,12 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
                                                        {sec.left, c1}});
         }
     }
-    glDisable(GL_CULL_FACE);
     DrawColorTriangles(skidVertices_, viewProj);
+}
 
-    for (LineRenderer* l : lines) {
+void GLRenderer::DrawLines(const Vec3& eye, const glm::mat4& viewProj) {
+    lineVertices_.clear();
+    for (LineRenderer* l : RunningSet<LineRenderer>::All()) {
         const std::vector<Vec3> pts = l->WorldPoints();
         if (pts.size() < 2) continue;
         const float n = static_cast<float>(pts.size() - 1);
@@ -557,22 +569,6 @@ void GLRenderer::RenderScene(const Camera* camera, int width, int height) {
         }
     }
     DrawColorTriangles(lineVertices_, viewProj);
-
-    for (ParticleSystem* p : particleSystems) {
-        for (const ParticleSystem::Particle& q : p->particles()) {
-            const float t = std::clamp(q.age / q.lifetime, 0.0f, 1.0f);
-            const float size = q.size * glm::mix(1.0f, p->endSizeMultiplier, t);
-            const Vec4 c = glm::mix(ToVec4(q.color), ToVec4(p->endColor) * Vec4(1, 1, 1, q.color.a), t);
-            particleData_.push_back(Vec4(q.position, size));
-            particleData_.push_back(c);
-        }
-    }
-    DrawParticles(view, viewProj);
-
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(0);
-    if (frame_ % 600 == 0) Purge();
 }
 
 void GLRenderer::DrawBatches(std::vector<Batch*>& batches, bool transparent) {
@@ -727,6 +723,16 @@ void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, long& tri
 }
 
 void GLRenderer::DrawParticles(const glm::mat4& view, const glm::mat4& viewProj) {
+    particleData_.clear();
+    for (ParticleSystem* p : RunningSet<ParticleSystem>::All()) {
+        for (const ParticleSystem::Particle& q : p->particles()) {
+            const float t = std::clamp(q.age / q.lifetime, 0.0f, 1.0f);
+            const float size = q.size * glm::mix(1.0f, p->endSizeMultiplier, t);
+            const Vec4 c = glm::mix(ToVec4(q.color), ToVec4(p->endColor) * Vec4(1, 1, 1, q.color.a), t);
+            particleData_.push_back(Vec4(q.position, size));
+            particleData_.push_back(c);
+        }
+    }
     if (particleData_.empty()) return;
     particle_.Use();
     glUniformMatrix4fv(particle_.Uniform("uViewProj"), 1, GL_FALSE, &viewProj[0][0]);

@@ -100,6 +100,8 @@ private:
     };
     GpuMesh& MeshFor(const Mesh& mesh);
     const Bounds& BoundsOf(const Mesh& mesh);
+    // A placed mesh's bounding sphere in the world (centre, radius).
+    Vec4 SphereOf(const glm::mat4& model, const Mesh& mesh);
     void DrawBatches(std::vector<Batch*>& batches, bool transparent);
     struct View {
         glm::mat4 view{1}, viewProj{1};
@@ -128,6 +130,17 @@ private:
     static void PlanRuns(VisiblePatch& v, const Vec3& eye);
     // Draws the patches' runs; trianglesLeft counts down what the visible patches still have to send.
     void DrawPatches(const std::vector<VisiblePatch>& patches, long& trianglesLeft);
+    // The steps of RenderScene, in their order.
+    void Clear(const Camera* camera, int width, int height);
+    // The moving renderers in view and not hidden, as instances of their batches.
+    void CollectInstances(const View& v);
+    // Depth and face culling, and the light, fog and view of every lit program.
+    void SetFrameState(const Camera& camera, const View& v);
+    // The batches with instances this frame, the opaque ones' instances sorted near first.
+    std::vector<Batch*> LiveBatchesNearFirst(const Vec3& eye);
+    void DrawSkidMarks(const glm::mat4& viewProj);
+    // Lines as camera-facing strips.
+    void DrawLines(const Vec3& eye, const glm::mat4& viewProj);
     void DrawParticles(const glm::mat4& view, const glm::mat4& viewProj);
     void DrawColorTriangles(std::vector<ColorVertex>& vertices, const glm::mat4& viewProj);
     void Purge();

@@ -238,27 +238,49 @@ void StaticBatches::Leave(std::uint64_t id, Entry& e) {
     --merged_;
 }
 
-void StaticBatches::Rebuild(Patch& p) {
-    p.dirty = false;
-    if (p.members.empty()) return;
-    // Vertices go in once; each member's triangles are kept apart by detail and facing, to be laid out
-    // in the index buffer for each of the patch's distance bands and drawing orders.
-    struct MemberTriangles {
+namespace {
+
+// A patch's geometry while it is rebuilt: vertices go in once; each member's triangles are kept apart
+// by detail and facing, to be laid out in the index buffer for each of the patch's distance bands and
+// drawing orders.
+struct PatchGeometry {
+    struct Member {
         Vec3 centre{0};
         float top = -1e30f;
         float roundSize = 0;  // 0 for a flat member, whose triangles are all in lists[0]
-        std::vector<std::uint32_t> lists[kDetails][kFacings];
+        std::vector<std::uint32_t> lists[StaticBatches::kDetails][StaticBatches::kFacings];
     };
-    std::vector<MergedVertex> vertices;
-    std::vector<MemberTriangles> members(p.members.size());
-    float backBelow[kFacings];
-    std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
-    // Triangles facing no axis are never skipped as a group (their axis is 0, and 0 > -1e30).
-    backBelow[kOther] = -1e30f;
-    Vec3 lo(1e30f), hi(-1e30f);
-    auto append = [&](const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, MemberTriangles& out,
-                      int detail) {
+
+    explicit PatchGeometry(std::size_t memberCount) : members(memberCount) {
+        std::fill(std::begin(backBelow), std::end(backBelow), 1e30f);
+        // Triangles facing no axis are never skipped as a group (their axis is 0, and 0 > -1e30).
+        backBelow[StaticBatches::kOther] = -1e30f;
+    }
+
+    // Bakes one mesh of a member in world space at one detail.
+    void Append(const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, Member& out, int detail) {
         const auto base = static_cast<std::uint32_t>(vertices.size());
+        AppendVertices(mesh, r, model, out);
+        // A mirroring scale turns the winding inside out; put it back so back faces stay culled.
+        const bool mirrored = glm::determinant(glm::mat3(model)) < 0;
+        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+            const std::uint32_t i0 = base + mesh.indices[i];
+            const std::uint32_t i1 = base + mesh.indices[i + (mirrored ? 2 : 1)];
+            const std::uint32_t i2 = base + mesh.indices[i + (mirrored ? 1 : 2)];
+            if (i0 >= vertices.size() || i1 >= vertices.size() || i2 >= vertices.size()) continue;
+            const int f = FacingOf(i0, i1, i2);
+            out.lists[detail][f].insert(out.lists[detail][f].end(), {i0, i1, i2});
+        }
+    }
+
+    std::vector<MergedVertex> vertices;
+    std::vector<Member> members;
+    float backBelow[StaticBatches::kFacings];
+    Vec3 lo{1e30f}, hi{-1e30f};
+    bool evenlyLit = true;
+
+private:
+    void AppendVertices(const Mesh& mesh, const MeshRenderer& r, const glm::mat4& model, Member& out) {
         const glm::mat3 m(model);
         // Normals go through the inverse transpose; for rotation and scale that is m * (n / scale^2).
         const Vec3 scale2(glm::dot(m[0], m[0]), glm::dot(m[1], m[1]), glm::dot(m[2], m[2]));
@@ -278,41 +300,43 @@ void StaticBatches::Rebuild(Patch& p) {
         hi = glm::max(hi, memberHi);
         out.centre = (memberLo + memberHi) * 0.5f;
         out.top = std::max(out.top, memberHi.y);
-        // A mirroring scale turns the winding inside out; put it back so back faces stay culled.
-        const bool mirrored = glm::determinant(m) < 0;
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            const std::uint32_t i0 = base + mesh.indices[i];
-            const std::uint32_t i1 = base + mesh.indices[i + (mirrored ? 2 : 1)];
-            const std::uint32_t i2 = base + mesh.indices[i + (mirrored ? 1 : 2)];
-            if (i0 >= vertices.size() || i1 >= vertices.size() || i2 >= vertices.size()) continue;
-            // Colour and emission are the member's; the normals are the corners' own.
-            const Vec3& n0 = vertices[i0].normal;
-            p.evenlyLit = p.evenlyLit && n0 == vertices[i1].normal && n0 == vertices[i2].normal;
-            const Vec3& a = vertices[i0].position;
-            const Vec3 n = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
-            const float len = glm::length(n);
-            int f = kOther;
-            if (len > 1e-12f) {
-                for (int k = 0; k < kOther; ++k) {
-                    if (glm::dot(n / len, Axis(static_cast<Facing>(k))) > 0.99999f) {
-                        f = k;
-                        break;
-                    }
+    }
+
+    // The axis a triangle faces (kOther for none), noting where the eye sees that group from behind.
+    int FacingOf(std::uint32_t i0, std::uint32_t i1, std::uint32_t i2) {
+        // Colour and emission are the member's; the normals are the corners' own.
+        const Vec3& n0 = vertices[i0].normal;
+        evenlyLit = evenlyLit && n0 == vertices[i1].normal && n0 == vertices[i2].normal;
+        const Vec3& a = vertices[i0].position;
+        const Vec3 n = glm::cross(vertices[i1].position - a, vertices[i2].position - a);
+        const float len = glm::length(n);
+        int f = StaticBatches::kOther;
+        if (len > 1e-12f) {
+            for (int k = 0; k < StaticBatches::kOther; ++k) {
+                if (glm::dot(n / len, StaticBatches::Axis(static_cast<StaticBatches::Facing>(k))) >
+                    0.99999f) {
+                    f = k;
+                    break;
                 }
             }
-            if (f != kOther) {
-                // Any corner lies on the face's plane, which bounds where the eye sees its back.
-                backBelow[f] = std::min(backBelow[f], glm::dot(Axis(static_cast<Facing>(f)), a));
-            }
-            out.lists[detail][f].insert(out.lists[detail][f].end(), {i0, i1, i2});
         }
-    };
-    p.evenlyLit = true;
-    // Where some member's detail changes: the bands' starts.
+        if (f != StaticBatches::kOther) {
+            // Any corner lies on the face's plane, which bounds where the eye sees its back.
+            backBelow[f] = std::min(backBelow[f],
+                                    glm::dot(StaticBatches::Axis(static_cast<StaticBatches::Facing>(f)), a));
+        }
+        return f;
+    }
+};
+
+// Bakes every member (round ones at each detail) and notes the boxes big enough to occlude. Returns
+// where some member's detail changes: the bands' starts, sorted, at most kMaxBands.
+std::vector<float> BakeMembers(const std::vector<const MeshRenderer*>& renderers, StaticBatches::Patch& p,
+                               PatchGeometry& g) {
     std::vector<float> starts{0};
     p.occluders.clear();
-    for (std::size_t i = 0; i < p.members.size(); ++i) {
-        const MeshRenderer& r = *entries_.at(p.members[i]).renderer;
+    for (std::size_t i = 0; i < renderers.size(); ++i) {
+        const MeshRenderer& r = *renderers[i];
         const glm::mat4 model = r.transform()->localToWorldMatrix();
         if (!r.mesh && r.primitive == PrimitiveType::Box) {
             const float size = OcclusionBuffer::OccludingSize(
@@ -320,10 +344,10 @@ void StaticBatches::Rebuild(Patch& p) {
             if (size > 0) p.occluders.push_back({model, size});
         }
         if (IsRound(r)) {
-            for (int d = 0; d < kDetails; ++d)
-                append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, members[i], d);
+            for (int d = 0; d < StaticBatches::kDetails; ++d)
+                g.Append(*Mesh::PrimitiveAtDetail(r.primitive, d), r, model, g.members[i], d);
             const float size = Mesh::PrimitiveSize(r.primitive, model);
-            members[i].roundSize = size;
+            g.members[i].roundSize = size;
             // Rounded up to steps of a tenth or less, so that members of nearly the same size share
             // bands; a band starting later keeps the finer detail a little longer, never a coarser one
             // too soon.
@@ -332,41 +356,41 @@ void StaticBatches::Rebuild(Patch& p) {
                 if (at > 0) starts.push_back(std::exp2(std::ceil(std::log2(at) * 8) / 8));
             }
         } else {
-            append(*r.sharedMeshPtr(), r, model, members[i], 0);
+            g.Append(*r.sharedMeshPtr(), r, model, g.members[i], 0);
         }
     }
     std::sort(starts.begin(), starts.end());
     starts.erase(std::unique(starts.begin(), starts.end()), starts.end());
     // Too many bands: the nearest changes go first (a near band kept on just draws finer detail).
-    while (starts.size() > static_cast<std::size_t>(kMaxBands)) starts.erase(starts.begin() + 1);
-    auto detailOf = [&](const MemberTriangles& m, float from) {
+    while (starts.size() > static_cast<std::size_t>(StaticBatches::kMaxBands))
+        starts.erase(starts.begin() + 1);
+    return starts;
+}
+
+// Drawing orders. A patch is drawn near to far along the axis the eye looks at it from, so what is
+// hidden fails the depth test before it is shaded. A large patch has one order, tallest first: its flat
+// layers lie under one another (pavements over roads over the ground) and are seen from everywhere.
+// Fills each band's ranges and the patch's triangle count; returns the index buffer.
+std::vector<std::uint32_t> LayOutIndices(StaticBatches::Patch& p,
+                                         const std::vector<PatchGeometry::Member>& members) {
+    auto detailOf = [&](const PatchGeometry::Member& m, float from) {
         return m.roundSize > 0 ? Mesh::DetailAt(from, m.roundSize) : 0;
     };
-    p.lo = lo;
-    p.hi = hi;
-    p.triangles = 0;
-    p.bands.assign(starts.size(), Band{});
-    for (std::size_t b = 0; b < starts.size(); ++b) p.bands[b].from = starts[b];
-    std::copy(std::begin(backBelow), std::end(backBelow), std::begin(p.backBelow));
-
-    // Drawing orders. A patch is drawn near to far along the axis the eye looks at it from, so what is
-    // hidden fails the depth test before it is shaded. A large patch has one order, tallest first:
-    // its flat layers lie under one another (pavements over roads over the ground) and are seen from
-    // everywhere.
     std::vector<std::uint32_t> indices;
     std::vector<std::size_t> order(members.size());
-    const int orders = p.large ? 1 : kOrders;
+    const int orders = p.large ? 1 : StaticBatches::kOrders;
     for (int o = 0; o < orders; ++o) {
         for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        const Vec3 along = OrderAxis(static_cast<Order>(o));
+        const Vec3 along = StaticBatches::OrderAxis(static_cast<StaticBatches::Order>(o));
         std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
             const float ka = p.large ? -members[a].top : glm::dot(members[a].centre, along);
             const float kb = p.large ? -members[b].top : glm::dot(members[b].centre, along);
             return ka != kb ? ka < kb : a < b;
         });
-        for (Band& band : p.bands) {
-            for (const Facing f : LayoutOf(static_cast<Order>(o))) {
-                Range& range = band.ranges[o][f];
+        for (StaticBatches::Band& band : p.bands) {
+            for (const StaticBatches::Facing f :
+                 StaticBatches::LayoutOf(static_cast<StaticBatches::Order>(o))) {
+                StaticBatches::Range& range = band.ranges[o][f];
                 range.first = static_cast<GLsizei>(indices.size());
                 for (std::size_t i : order) {
                     const auto& list = members[i].lists[detailOf(members[i], band.from)][f];
@@ -377,7 +401,11 @@ void StaticBatches::Rebuild(Patch& p) {
             }
         }
     }
+    return indices;
+}
 
+void Upload(StaticBatches::Patch& p, const std::vector<MergedVertex>& vertices,
+            const std::vector<std::uint32_t>& indices) {
     if (!p.vao) {
         glGenVertexArrays(1, &p.vao);
         glGenBuffers(1, &p.vbo);
@@ -403,6 +431,26 @@ void StaticBatches::Rebuild(Patch& p) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+}
+
+}  // namespace
+
+void StaticBatches::Rebuild(Patch& p) {
+    p.dirty = false;
+    if (p.members.empty()) return;
+    std::vector<const MeshRenderer*> renderers;
+    renderers.reserve(p.members.size());
+    for (const std::uint64_t id : p.members) renderers.push_back(entries_.at(id).renderer);
+    PatchGeometry g(renderers.size());
+    const std::vector<float> starts = BakeMembers(renderers, p, g);
+    p.evenlyLit = g.evenlyLit;
+    p.lo = g.lo;
+    p.hi = g.hi;
+    p.triangles = 0;
+    p.bands.assign(starts.size(), Band{});
+    for (std::size_t b = 0; b < starts.size(); ++b) p.bands[b].from = starts[b];
+    std::copy(std::begin(g.backBelow), std::end(g.backBelow), std::begin(p.backBelow));
+    Upload(p, g.vertices, LayOutIndices(p, g.members));
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/render/WhiteTexture.h"
 #include "platform/ui/Sprite.h"
 
 namespace platform {
@@ -106,12 +107,7 @@ bool UiRenderer::Init() {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<const void*>(offsetof(Vertex, color)));
     glBindVertexArray(0);
-    const std::uint8_t white[] = {255, 255, 255, 255};
-    glGenTextures(1, &white_);
-    glBindTexture(GL_TEXTURE_2D, white_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    white_ = CreateWhiteTexture();
     if (!TTF_WasInit()) {
         if (TTF_Init() != 0) {
             Log::Error("SDL_ttf could not start: {}; texts are not drawn", TTF_GetError());
