@@ -10,7 +10,6 @@
 #include "platform/core/ObjectTree.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/data/SceneLoader.h"
 
 namespace platform {
 
@@ -45,7 +44,6 @@ Engine::Engine(Options options) : options_(std::move(options)) {
     if (options_.assetRoot.empty()) options_.assetRoot = DefaultAssetRoot();
     g_engine = this;
     Time::Reset();
-    prefabs_ = std::make_unique<PrefabStore>();
     persistent_ = std::make_unique<Scene>();
     persistent_->name = "DontDestroyOnLoad";
     persistent_->isLoaded = true;
@@ -64,8 +62,8 @@ Engine::~Engine() {
     for (auto& rec : sequences_) FreeRecord(*rec);
     sequences_.clear();
     sceneOps_.clear();
-    prefabs_.reset();
-    ClearAssetCache();
+    // What services keep outside the scenes (prefab templates, cached assets) goes before any service.
+    ForEachService([](EngineService& s) { s.OnEngineShutdown(); });
     objects_.clear();
     serviceOrder_.clear();
     services_.clear();

@@ -19,7 +19,6 @@
 
 namespace platform {
 
-class PrefabStore;
 struct ObjectTree;
 
 // A subsystem the frame calls at fixed points (input, physics, tweens, rendering).
@@ -31,6 +30,9 @@ public:
     virtual void OnAfterUpdate() {}  // step 4: after Update and its sequences (tweens)
     virtual void OnRender() {}       // step 5
     virtual void OnObjectDestroyed(GameObject&) {}
+    // The engine is going: every object is destroyed and no service is yet; let go of what the service
+    // keeps outside the scenes.
+    virtual void OnEngineShutdown() {}
     // Lower runs first within a step.
     virtual int Order() const { return 0; }
 };
@@ -95,7 +97,6 @@ public:
     Event<Scene*> sceneLoaded;
     Event<Scene*> sceneUnloaded;
 
-    PrefabStore& prefabs() { return *prefabs_; }
     const std::string& assetRoot() const { return options_.assetRoot; }
 
     // ----- sequences -----
@@ -157,7 +158,6 @@ private:
     std::deque<std::unique_ptr<SceneOp>> sceneOps_;
     std::map<int, std::string> buildList_;
     bool buildListScanned_ = false;
-    std::unique_ptr<PrefabStore> prefabs_;
 
     std::vector<std::unique_ptr<SequenceRecord>> sequences_;
     std::unordered_map<std::uint64_t, SequenceRecord*> sequenceById_;

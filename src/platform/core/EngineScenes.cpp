@@ -5,10 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/ObjectTree.h"
+#include "platform/core/SceneFiles.h"
 #include "platform/core/SceneOp.h"
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
-#include "platform/data/SceneLoader.h"
 
 namespace platform {
 
@@ -73,7 +73,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex, LoadScene
         const std::string full = options_.assetRoot + "/" + s->path;
         // Reading and parsing run on a worker; building the objects waits for the next frame.
         s->parsed =
-            std::async(std::launch::async, [rel = s->path, full] { return ParseSceneFile(rel, full); });
+            std::async(std::launch::async, [rel = s->path, full] { return SceneFiles::Parse(rel, full); });
     }
     TraceScene("load-begin", s->path, buildIndex);
     sceneOps_.push_back(std::move(s));
@@ -124,7 +124,7 @@ bool Engine::RunSceneOp(SceneOp& s) {
     }
     BuiltScene built;
     try {
-        built = BuildScene(s.parsed.get());
+        built = SceneFiles::Build(s.parsed.get());
     } catch (const DataError& e) {
         Log::Error("scene load failed: {}", e.what());
         TraceScene("load-failed", s.path, s.buildIndex);
@@ -182,10 +182,10 @@ void Engine::UnloadSceneNow(Scene& scene) {
 }
 
 Scene* Engine::LoadSceneFileNow(const std::string& relPath, LoadSceneMode mode) {
-    ParsedSceneFile parsed = ParseSceneFile(relPath, options_.assetRoot + "/" + relPath);
+    ParsedSceneFile parsed = SceneFiles::Parse(relPath, options_.assetRoot + "/" + relPath);
     BuiltScene built;
     try {
-        built = BuildScene(parsed);
+        built = SceneFiles::Build(parsed);
     } catch (const DataError& e) {
         Log::Error("scene load failed: {}", e.what());
         return nullptr;

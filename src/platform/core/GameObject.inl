@@ -1,6 +1,6 @@
 #pragma once
 // Template members of GameObject and Component.
-#include "platform/data/ComponentRegistry.h"
+#include "platform/core/ComponentType.h"
 
 namespace platform {
 

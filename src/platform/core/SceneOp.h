@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
-#include "platform/data/SceneLoader.h"
+#include "platform/core/SceneFiles.h"
 
 namespace platform {
 

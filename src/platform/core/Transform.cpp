@@ -4,15 +4,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/data/Fields.h"
 
 namespace platform {
-
-void Transform::Fields(FieldList<Transform>& f) {
-    f("localPosition", &Transform::localPosition_);
-    f("localRotation", &Transform::localRotation_);
-    f("localScale", &Transform::localScale_);
-}
 
 Vec3 Transform::position() const {
     return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;

@@ -9,9 +9,6 @@
 
 namespace platform {
 
-template <class T>
-class FieldList;
-
 enum class Space { World, Self };
 
 class Transform : public Component {
@@ -87,8 +84,6 @@ public:
     Transform* Find(std::string_view path) const;
     void DetachChildren();
 
-    static void Fields(FieldList<Transform>& f);
-
     // Change stamps, so that systems mirroring poses (physics) skip transforms nobody moved: every
     // pose or parent change takes the next value of a global counter.
     static std::uint64_t changeCounter() { return s_changeCounter; }
@@ -103,6 +98,8 @@ private:
     friend class Engine;
     friend class GameObject;
     friend struct ObjectTree;
+    // Describes the designer fields below; it lives with the value readers (platform/data).
+    friend struct TransformFields;
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};

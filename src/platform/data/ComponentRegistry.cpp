@@ -1,23 +1,11 @@
 #include "platform/data/ComponentRegistry.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <map>
 
 #include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 
 namespace platform {
-
-std::string DemangledName(const std::type_info& t) {
-    int status = 0;
-    char* s = abi::__cxa_demangle(t.name(), nullptr, nullptr, &status);
-    std::string name = status == 0 && s ? s : t.name();
-    std::free(s);
-    // Data files and logs use the bare class name.
-    if (auto pos = name.rfind("::"); pos != std::string::npos) name = name.substr(pos + 2);
-    return name;
-}
 
 namespace {
 std::map<std::string, ComponentType*, std::less<>>& Registry() {
@@ -26,18 +14,18 @@ std::map<std::string, ComponentType*, std::less<>>& Registry() {
 }
 }  // namespace
 
-const FieldInfo* ComponentType::FindField(std::string_view field) const {
-    for (const auto& f : fields) {
-        if (f.name == field) return &f;
+// The engine's Transform is a core class, and core knows no value readers; its fields (copied into
+// clones, shown by the inspector) are described here, before main.
+struct TransformFields {
+    static bool Describe() {
+        FieldList<Transform> f(TypeOf<Transform>().fields);
+        f("localPosition", &Transform::localPosition_);
+        f("localRotation", &Transform::localRotation_);
+        f("localScale", &Transform::localScale_);
+        return true;
     }
-    return nullptr;
-}
-
-void ComponentType::CopyFields(const Component& src, Component& dst, CloneContext& ctx) const {
-    const void* s = toConstObject(&src);
-    void* d = toObject(&dst);
-    for (const auto& f : fields) f.copy(s, d, ctx);
-}
+};
+[[maybe_unused]] static const bool transformFieldsDescribed = TransformFields::Describe();
 
 const ComponentType* ComponentRegistry::Find(std::string_view name) {
     auto& r = Registry();

@@ -46,7 +46,7 @@ public:
         }
         return nullptr;
     }
-    GameObject* LoadPrefab(const std::string& path) override { return Engine::Get().prefabs().Load(path); }
+    GameObject* LoadPrefab(const std::string& path) override { return PrefabStore::Get().Load(path); }
     void RunFixups() {
         for (auto& f : fixups) {
             try {
@@ -250,6 +250,10 @@ ParsedSceneFile ParseSceneFile(const std::string& relPath, const std::string& fu
     return out;
 }
 
+// The engine reads scene files through these two.
+[[maybe_unused]] static const bool sceneFilesInstalled =
+    (SceneFiles::Install(&ParseSceneFile, &BuildScene), true);
+
 BuiltScene BuildScene(const ParsedSceneFile& file) {
     if (!file.error.empty()) throw LoadFailure(file.error);
     const nlohmann::json& j = file.json;
@@ -281,6 +285,14 @@ BuiltScene BuildScene(const ParsedSceneFile& file) {
 
 PrefabStore::PrefabStore() = default;
 PrefabStore::~PrefabStore() = default;
+
+PrefabStore& PrefabStore::Get() {
+    return Engine::Get().Service<PrefabStore>();
+}
+
+void PrefabStore::OnEngineShutdown() {
+    templates_.clear();
+}
 
 GameObject* PrefabStore::Load(const std::string& relPath) {
     if (auto it = templates_.find(relPath); it != templates_.end()) return it->second.root;
@@ -333,9 +345,14 @@ std::string RefPath(const Object* target) {
 }
 
 namespace {
-std::unordered_map<std::string, std::shared_ptr<void>>& Cache() {
-    static std::unordered_map<std::string, std::shared_ptr<void>> cache;
-    return cache;
+// Assets loaded by path, the engine's: emptied as the engine goes, like the prefab templates.
+struct AssetCache : EngineService {
+    std::unordered_map<std::string, std::shared_ptr<void>> assets;
+    void OnEngineShutdown() override { assets.clear(); }
+};
+
+AssetCache* FindAssetCache() {
+    return Engine::Exists() ? Engine::Get().FindService<AssetCache>() : nullptr;
 }
 }  // namespace
 
@@ -348,12 +365,14 @@ std::string AssetFullPath(const std::string& relative) {
 }
 
 std::shared_ptr<void> CachedAsset(const std::string& key) {
-    auto it = Cache().find(key);
-    return it == Cache().end() ? nullptr : it->second;
+    AssetCache* cache = FindAssetCache();
+    if (!cache) return nullptr;
+    auto it = cache->assets.find(key);
+    return it == cache->assets.end() ? nullptr : it->second;
 }
 
 void CacheAsset(const std::string& key, std::shared_ptr<void> asset) {
-    Cache()[key] = std::move(asset);
+    Engine::Get().Service<AssetCache>().assets[key] = std::move(asset);
 }
 
 std::string AssetPathOf(const void* asset) {
@@ -362,7 +381,7 @@ std::string AssetPathOf(const void* asset) {
 }
 
 void ClearAssetCache() {
-    Cache().clear();
+    if (AssetCache* cache = FindAssetCache()) cache->assets.clear();
 }
 
 // ----- records and data assets -----
@@ -419,7 +438,7 @@ GameObject* AssetReadContext::FindObject(const std::string&) {
     throw DataError("data assets can't reference scene objects");
 }
 GameObject* AssetReadContext::LoadPrefab(const std::string& path) {
-    return Engine::Get().prefabs().Load(path);
+    return PrefabStore::Get().Load(path);
 }
 
 nlohmann::json ReadJsonFile(const std::string& fullPath) {

@@ -7,37 +7,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Engine.h"
 #include "platform/core/ObjectTree.h"
+#include "platform/core/SceneFiles.h"
 #include "platform/data/Fields.h"
 
 namespace platform {
 
-struct ParsedSceneFile {
-    std::string relPath;
-    nlohmann::json json;
-    std::string error;
-};
-
 // Reads and parses a file; safe on a worker thread (touches no engine state).
 ParsedSceneFile ParseSceneFile(const std::string& relPath, const std::string& fullPath);
-
-struct BuiltScene {
-    std::string name;
-    int buildIndex = -1;
-    std::vector<ObjectTree> roots;
-};
 
 // Builds every object of a parsed scene file. Throws DataError with the whole message.
 BuiltScene BuildScene(const ParsedSceneFile& file);
 
-// Prefab templates: loaded once per path, kept outside every scene, cloned by Instantiate.
-class PrefabStore {
+// Prefab templates: loaded once per path, kept outside every scene, cloned by Instantiate; the engine's,
+// let go of with its objects (PrefabStore::Get()).
+class PrefabStore : public EngineService {
 public:
     PrefabStore();
     ~PrefabStore();
     // The template's root; throws DataError.
     GameObject* Load(const std::string& relPath);
     bool IsTemplate(const GameObject* go) const;
+    static PrefabStore& Get();
+    void OnEngineShutdown() override;
 
 private:
     std::map<std::string, ObjectTree> templates_;

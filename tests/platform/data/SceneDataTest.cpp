@@ -224,7 +224,7 @@ TEST_F(SceneDataTest, InstantiateDeepCopiesAndRemapsReferencesIntoTheClone) {
     EXPECT_NEAR(cloneWheel->transform()->position().x, 12.0f, 1e-4f);
     EXPECT_EQ(h->awakeOrder, 1) << "the clone wakes at once";
 
-    GameObject* fromPrefab = Instantiate(engine->prefabs().Load("prefabs/Car.json"));
+    GameObject* fromPrefab = Instantiate(PrefabStore::Get().Load("prefabs/Car.json"));
     EXPECT_EQ(fromPrefab->GetComponent<Holder>()->target->transform()->parent(), fromPrefab->transform());
 }
 
