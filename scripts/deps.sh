@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libcurl4-openssl-dev libcpp-httplib-dev libssl-dev libtweeny-dev
   libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
-  fonts-dejavu-core sox
+  fonts-dejavu-core sox clang-format
 )
 
 missing=()
