@@ -1,21 +1,23 @@
 #include "app/CommandLine.h"
 
+#include "platform/sdk/BackendSettings.h"
+
 #include <charconv>
+#include <cmath>
 #include <string_view>
 
 namespace app {
 
 namespace {
+// About four months of game time; longer asks are mistakes, not runs.
+constexpr double kMaxSeconds = 1e7;
+
 template <class T>
 bool ParseNumber(std::string_view s, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
-        try {
-            std::size_t used = 0;
-            out = static_cast<T>(std::stod(std::string(s), &used));
-            return used == s.size();
-        } catch (...) {
-            return false;
-        }
+        // from_chars takes plain decimal numbers only (no hex), but also "nan" and "inf": those are refused.
+        auto r = std::from_chars(s.data(), s.data() + s.size(), out);
+        return r.ec == std::errc() && r.ptr == s.data() + s.size() && std::isfinite(out);
     } else {
         auto r = std::from_chars(s.data(), s.data() + s.size(), out);
         return r.ec == std::errc() && r.ptr == s.data() + s.size();
@@ -36,6 +38,7 @@ const char* Usage() {
            "  --data-dir DIR      folder for the save file, preferences and screenshots\n"
            "  --assets DIR        folder of the game's data (scenes/, prefabs/, ...)\n"
            "  --scene N           build index of the first scene (default 0)\n"
+           "  --backend URL       address of the backend services for this run; \"off\" runs offline\n"
            "  --help              this text\n";
 }
 
@@ -61,8 +64,8 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         } else if (a == "--seconds") {
             double s = 0;
             if (!value(v)) return std::nullopt;
-            if (!ParseNumber(v, s) || s < 0)
-                return error = "--seconds needs a number of seconds", std::nullopt;
+            if (!ParseNumber(v, s) || s < 0 || s > kMaxSeconds)
+                return error = "--seconds needs a number of seconds (0 to 10000000)", std::nullopt;
             cl.seconds = s;
         } else if (a == "--frames") {
             long n = 0;
@@ -94,6 +97,15 @@ std::optional<CommandLine> ParseCommandLine(int argc, char** argv, std::string& 
         } else if (a == "--data-dir") {
             if (!value(v)) return std::nullopt;
             cl.dataDir = v;
+        } else if (a == "--backend") {
+            if (!value(v)) return std::nullopt;
+            if (v == "off") {
+                cl.backend = "";
+            } else if (platform::IsWebAddress(std::string(v))) {
+                cl.backend = std::string(v);
+            } else {
+                return error = "--backend needs an http:// or https:// address, or off", std::nullopt;
+            }
         } else if (a == "--assets") {
             if (!value(v)) return std::nullopt;
             cl.assetRoot = v;

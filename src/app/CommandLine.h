@@ -19,6 +19,8 @@ struct CommandLine {
     std::string dataDir;
     std::string assetRoot;
     int startScene = 0;
+    // The backend's address for this run instead of assets/settings/Backend.json's; "" turns it off.
+    std::optional<std::string> backend;
 };
 
 // Parses argv; on a bad option returns nothing and fills error.

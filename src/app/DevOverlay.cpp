@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/data/JsonRead.h"
 #include "platform/render/Window.h"
 
 namespace app {
@@ -155,10 +156,12 @@ void DevOverlay::DrawInspector() {
                         if (ImGui::InputText(f.name.c_str(), editBuffer_.data(), editBuffer_.size(),
                                              ImGuiInputTextFlags_EnterReturnsTrue)) {
                             const std::string text(editBuffer_.c_str());
-                            const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+                            std::string parseError;
+                            const std::optional<nlohmann::json> parsed = ParseJson(text, parseError);
+                            const nlohmann::json& j = parsed ? *parsed : nlohmann::json();
                             editError_.clear();
-                            if (j.is_discarded()) {
-                                editError_ = "not JSON: " + text;
+                            if (!parsed) {
+                                editError_ = parseError + ": " + text;
                             } else {
                                 try {
                                     InspectorContext ctx;

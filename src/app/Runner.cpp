@@ -12,6 +12,7 @@
 #include "platform/core/Trace.h"
 #include "platform/input/Input.h"
 #include "platform/net/WebRequest.h"
+#include "platform/sdk/BackendSettings.h"
 
 namespace app {
 
@@ -39,14 +40,19 @@ bool Boot(const CommandLine& cl, Engine& engine) {
     if (!cl.dataDir.empty()) Paths::SetDataDir(cl.dataDir);
     Paths::EnsureDataDir();
     Random::Seed(cl.seed);
+    if (cl.backend) {
+        BackendSettings settings = BackendSettings::Current();
+        settings.baseUrl = *cl.backend;
+        BackendSettings::Override(settings);
+    }
     if (!Trace::Open(cl.tracePath)) {
         std::fprintf(stderr, "citydrive: cannot write the trace file %s\n", cl.tracePath.c_str());
         return false;
     }
     engine.Service<InputService>();
     if (engine.ScenePathForBuildIndex(cl.startScene).empty()) {
-        std::fprintf(stderr, "citydrive: no scene with build index %d under %s/scenes\n", cl.startScene,
-                     engine.assetRoot().c_str());
+        std::fprintf(stderr, "citydrive: %s under %s/scenes\n",
+                     engine.MissingSceneReason(cl.startScene).c_str(), engine.assetRoot().c_str());
         return false;
     }
     engine.LoadSceneAsync(cl.startScene, LoadSceneMode::Single);

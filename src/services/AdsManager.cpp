@@ -141,6 +141,11 @@ void AdsManager::NoInternetPopUp() {
 
 void AdsManager::OnRemoteDataLoaded(const ConfigData& data) {
     InGameAdTimer = static_cast<float>(data.inGameAdTime);
+    if (InGameAdTimer < kMinInGameAdTime) {
+        Log::Warning("remote inGameAdTime {} is below the {:g} s minimum; the interstitial period is {:g} s",
+                     data.inGameAdTime, kMinInGameAdTime, kMinInGameAdTime);
+        InGameAdTimer = kMinInGameAdTime;
+    }
     currentTime = InGameAdTimer;
 }
 

@@ -22,6 +22,10 @@ class AdsManager : public PersistentSingleton<AdsManager> {
 public:
     static void Fields(platform::FieldList<AdsManager>& f);
 
+    // The shortest timed-interstitial period a remote value may set: a missing or bad value (0 or less)
+    // would otherwise request an interstitial every frame.
+    static constexpr float kMinInGameAdTime = 30;
+
     bool isOn = true;
     std::string AppKey;
     std::string PlacementName;

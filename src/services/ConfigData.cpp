@@ -3,6 +3,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonRead.h"
+
 namespace game {
 
 void ConfigData::Fields(platform::FieldList<ConfigData>& f) {
@@ -15,11 +17,9 @@ std::optional<ConfigData> ConfigData::Parse(const std::string& text, std::string
         error = "value of " + std::to_string(text.size()) + " bytes is too large";
         return std::nullopt;
     }
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded()) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
+    std::optional<nlohmann::json> parsed = platform::ParseJson(text, error);
+    if (!parsed) return std::nullopt;
+    const nlohmann::json& j = *parsed;
     if (!j.is_object()) {
         error = "expected a JSON object";
         return std::nullopt;

@@ -1,7 +1,10 @@
 #include "services/InternetCheck.h"
 
+#include <algorithm>
+
 #include "platform/data/ComponentRegistry.h"
 #include "platform/net/WebRequest.h"
+#include "platform/sdk/BackendSettings.h"
 
 namespace game {
 
@@ -33,9 +36,13 @@ Sequence InternetCheck::CheckInternetContinuously() {
     }
 }
 
+std::string InternetCheck::ProbeUrl() const {
+    return testUrl.starts_with('/') ? BackendSettings::Current().baseUrl + testUrl : testUrl;
+}
+
 Sequence InternetCheck::CheckInternetConnection() {
-    std::unique_ptr<WebRequest> request = WebRequest::Get(testUrl);
-    request->timeout = static_cast<int>(timeout);
+    std::unique_ptr<WebRequest> request = WebRequest::Get(ProbeUrl());
+    request->timeout = static_cast<int>(std::clamp(timeout, 0.0f, 600.0f));
     request->SendWebRequest();
     WebRequest* r = request.get();
     co_await WaitUntil{[r] { return r->isDone(); }};

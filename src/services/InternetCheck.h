@@ -16,7 +16,9 @@ public:
     static inline platform::Event<> OnInternet;
     static inline platform::Event<> OnNoInternet;
 
-    std::string testUrl = "http://127.0.0.1:8787/probe";
+    // A full address, or a path starting with "/" on the backend's address (assets/settings/Backend.json),
+    // so that a run pointed at another backend probes that one.
+    std::string testUrl = "/probe";
     float timeout = 8;
     float checkInterval = 2;
 
@@ -25,6 +27,8 @@ public:
 
     platform::Sequence CheckInternetContinuously();
     platform::Sequence CheckInternetConnection();
+    // testUrl with a backend path resolved.
+    std::string ProbeUrl() const;
 
 private:
     platform::SequenceHandle loop_;

@@ -54,7 +54,8 @@ void RemoteConfig::FetchComplete(const Task<bool>& fetchTask) {
 
 void RemoteConfig::OnActivated() {
     auto& service = RemoteConfigService::Get();
-    Log::Info("Remote data loaded and ready for use. Last fetch time {0}.", service.Info().fetchTimeMs);
+    Log::Info("Remote data loaded and ready for use. Last fetch time {0:.2f} s.",
+              service.Info().fetchGameSeconds);
     std::string error;
     std::optional<ConfigData> data = ConfigData::Parse(service.GetString("all_Game_Data"), error);
     if (!data) {

@@ -1,5 +1,10 @@
 #pragma once
 // Runs the game binary headless and reads its trace, for end-to-end scenarios.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -18,9 +23,26 @@ struct Run {
     std::string output;                 // stdout and stderr
 };
 
+// A loopback address where nothing listens: the kernel's pick of a free port, released at once.
+inline std::string RefusedAddress() {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof(addr));
+    socklen_t len = sizeof(addr);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
+}
+
 // args are appended to "citydrive --headless"; the trace and data folder are placed in a fresh folder,
-// removed once the run's trace and output are read.
-inline Run RunGame(const std::string& name, const std::string& args) {
+// removed once the run's trace and output are read. Without a --backend of its own the run meets a
+// backend that cannot be reached, as on a device without a connection: nothing else on this machine's
+// ports is ever reached.
+inline Run RunGame(const std::string& name, const std::string& argsIn) {
+    const std::string args =
+        argsIn.find("--backend") == std::string::npos ? argsIn + " --backend " + RefusedAddress() : argsIn;
     const testing_support::TempDir tmp("e2e-" + name);
     const std::filesystem::path& dir = tmp.path();
     const auto trace = dir / "trace.jsonl";

@@ -179,10 +179,23 @@ TEST_F(AdsManagerTest, RemotePeriodReplacesTheTimer) {
     EXPECT_NEAR(ads->currentTime, 30, 0.1);
 }
 
-TEST_F(AdsManagerTest, MissingPeriodMeansZero) {
+// A missing period reads as 0; taken as it is, it requested an interstitial every frame.
+TEST_F(AdsManagerTest, MissingOrTooShortPeriodIsFlooredAndLogged) {
     Serve(R"({"startUpPop":[]})");
+    for (int period : {0, -20, 29}) {
+        SCOPED_TRACE(period);
+        Log::ClearCaptured();
+        ConfigData data;
+        data.inGameAdTime = period;
+        ads->OnRemoteDataLoaded(data);
+        EXPECT_EQ(ads->InGameAdTimer, AdsManager::kMinInGameAdTime);
+        EXPECT_EQ(ads->currentTime, AdsManager::kMinInGameAdTime);
+        EXPECT_TRUE(
+            Log::Contains("remote inGameAdTime " + std::to_string(period) + " is below", LogLevel::Warning));
+    }
+    ads->InGameAdTimer = 125;
     ASSERT_TRUE(Fetch());
-    EXPECT_EQ(ads->InGameAdTimer, 0);
+    EXPECT_EQ(ads->InGameAdTimer, AdsManager::kMinInGameAdTime);
 }
 
 TEST_F(AdsManagerTest, BadRemoteValuesRaiseNothingAndAreLogged) {

@@ -1,12 +1,14 @@
 #include "DevBackend.h"
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
-#include <fstream>
+#include <limits>
 #include <random>
 #include <thread>
 
 #include "PromoArt.h"
+#include "platform/data/JsonRead.h"
 
 namespace devbackend {
 
@@ -23,30 +25,73 @@ void DevBackend::Delay() const {
 }
 
 bool DevBackend::Prepare(std::string& error) {
-    std::ifstream in(options_.configPath);
-    if (!in) {
-        error = "cannot read " + options_.configPath;
-        return false;
-    }
-    const json config = json::parse(in, nullptr, false);
-    if (config.is_discarded() || !config.is_object()) {
+    std::optional<json> parsed = platform::ReadJsonFileText(options_.configPath, error);
+    if (!parsed) return false;
+    const json& config = *parsed;
+    if (!config.is_object()) {
         error = options_.configPath + " is not a JSON object";
         return false;
     }
-    remote_ = json::object();
-    const json values = config.value("remoteConfig", json::object());
-    for (const auto& [k, v] : values.items()) {
-        // Values are served as strings, as the remote-config service does; objects become their JSON text.
-        remote_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+    for (const auto& [k, v] : config.items()) {
+        if (k != "remoteConfig" && k != "pictures") Warn("unknown key '" + k + "' ignored");
     }
-    const json pictures = config.value("pictures", json::array());
-    for (const auto& pic : pictures) {
-        const std::string path = pic.at("path").get<std::string>();
-        files_[path] =
-            PromoArt::Skyline(pic.at("width").get<int>(), pic.at("height").get<int>(), pic.value("seed", 1u));
+    remote_ = json::object();
+    if (auto values = config.find("remoteConfig"); values != config.end()) {
+        if (!values->is_object()) {
+            Warn("\"remoteConfig\" must be an object; no remote values are served");
+        } else {
+            for (const auto& [k, v] : values->items()) {
+                // Values are served as strings, as the remote-config service does; objects become their JSON
+                // text.
+                remote_[k] = v.is_string() ? v.get<std::string>() : v.dump();
+            }
+        }
+    }
+    if (auto pictures = config.find("pictures"); pictures != config.end()) {
+        if (!pictures->is_array()) {
+            Warn("\"pictures\" must be an array; no pictures are served");
+        } else {
+            for (std::size_t i = 0; i < pictures->size(); ++i) AddPicture((*pictures)[i], i);
+        }
     }
     Routes();
     return true;
+}
+
+void DevBackend::Warn(const std::string& what) const {
+    std::fprintf(stderr, "devbackend: %s: %s\n", options_.configPath.c_str(), what.c_str());
+}
+
+// A bad entry is left out with a warning; the others are still served.
+void DevBackend::AddPicture(const json& pic, std::size_t index) {
+    const std::string where = "pictures[" + std::to_string(index) + "]";
+    const auto whole = [&](const char* key, int lo, int hi, int fallback, int& out) {
+        auto it = pic.find(key);
+        if (it == pic.end()) {
+            out = fallback;
+            return fallback >= 0;
+        }
+        if (!it->is_number_integer() || it->get<std::int64_t>() < lo || it->get<std::int64_t>() > hi)
+            return false;
+        out = static_cast<int>(it->get<std::int64_t>());
+        return true;
+    };
+    int width = 0, height = 0, seed = 1;
+    if (!pic.is_object() || !pic.contains("path") || !pic["path"].is_string() ||
+        pic["path"].get<std::string>().empty()) {
+        Warn(where + " needs a \"path\" string; left out");
+        return;
+    }
+    if (!whole("width", 1, kMaxPictureSide, -1, width) || !whole("height", 1, kMaxPictureSide, -1, height)) {
+        Warn(where + " needs a \"width\" and a \"height\" from 1 to " + std::to_string(kMaxPictureSide) +
+             "; left out");
+        return;
+    }
+    if (!whole("seed", 0, std::numeric_limits<int>::max(), 1, seed)) {
+        Warn(where + ": \"seed\" must be a whole number; left out");
+        return;
+    }
+    files_[pic["path"].get<std::string>()] = PromoArt::Skyline(width, height, static_cast<unsigned>(seed));
 }
 
 void DevBackend::Routes() {
@@ -79,9 +124,9 @@ void DevBackend::Routes() {
     });
     server_.Post("/analytics", [this](const httplib::Request& req, httplib::Response& res) {
         Delay();
-        const json event = json::parse(req.body, nullptr, false);
-        if (event.is_discarded() || !event.is_object() || !event.contains("name") ||
-            !event["name"].is_string()) {
+        std::string error;
+        const json event = platform::ParseJson(req.body, error).value_or(json());
+        if (!event.is_object() || !event.contains("name") || !event["name"].is_string()) {
             res.status = 400;
             return;
         }
@@ -101,8 +146,11 @@ void DevBackend::Routes() {
     });
     server_.Post("/messaging/poll", [this](const httplib::Request& req, httplib::Response& res) {
         Delay();
-        const json body = json::parse(req.body, nullptr, false);
-        const std::string token = body.is_object() ? body.value("token", "") : "";
+        std::string error;
+        const json body = platform::ParseJson(req.body, error).value_or(json());
+        const std::string token = body.is_object() && body.contains("token") && body["token"].is_string()
+                                      ? body["token"].get<std::string>()
+                                      : "";
         const std::lock_guard lock(mutex_);
         if (std::find(tokens_.begin(), tokens_.end(), token) == tokens_.end()) {
             res.status = 403;
@@ -115,8 +163,10 @@ void DevBackend::Routes() {
     });
     // A developer's way to send a push message to every registered game: {"from": ..., "data": {...}}.
     server_.Post("/messaging/send", [this](const httplib::Request& req, httplib::Response& res) {
-        const json body = json::parse(req.body, nullptr, false);
-        if (body.is_discarded() || !body.is_object()) {
+        std::string error;
+        const json body = platform::ParseJson(req.body, error).value_or(json());
+        if (!body.is_object() || (body.contains("from") && !body["from"].is_string()) ||
+            (body.contains("data") && !body["data"].is_object())) {
             res.status = 400;
             return;
         }
@@ -129,8 +179,18 @@ void DevBackend::Routes() {
     });
 }
 
+bool DevBackend::Bind() {
+    if (options_.port == 0) {
+        options_.port = server_.bind_to_any_port("127.0.0.1");
+        bound_ = options_.port > 0;
+    } else {
+        bound_ = server_.bind_to_port("127.0.0.1", options_.port);
+    }
+    return bound_;
+}
+
 bool DevBackend::Run() {
-    if (!server_.bind_to_port("127.0.0.1", options_.port)) return false;
+    if (!bound_ && !Bind()) return false;
     std::printf("citydrive devbackend on %s (probe %s/probe)\n", Base().c_str(), Base().c_str());
     std::fflush(stdout);
     return server_.listen_after_bind();

@@ -11,7 +11,7 @@
 namespace devbackend {
 
 struct Options {
-    int port = 8787;
+    int port = 8787;  // 0: any free port (tests)
     std::string configPath;
     int delayMs = 0;  // every answer waits this long (to try slow networks)
 };
@@ -21,16 +21,26 @@ public:
     explicit DevBackend(Options options);
     // Reads the configuration and draws the pictures; false with a message on error.
     bool Prepare(std::string& error);
+    // Takes the port (a free one when the port is 0); Run binds by itself when this was not called.
+    bool Bind();
     // Blocks until Stop.
     bool Run();
     void Stop() { server_.stop(); }
+    bool running() const { return server_.is_running(); }
+    int port() const { return options_.port; }
+    std::string Base() const;
+
+    // Pictures are drawn in memory; larger sides would take seconds and hundreds of megabytes.
+    static constexpr int kMaxPictureSide = 8192;
 
 private:
     void Routes();
+    void Warn(const std::string& what) const;
+    void AddPicture(const nlohmann::json& pic, std::size_t index);
     void Delay() const;
-    std::string Base() const;
 
     Options options_;
+    bool bound_ = false;
     httplib::Server server_;
     nlohmann::json remote_;                     // key -> string value
     std::map<std::string, std::string> files_;  // storage path -> PNG bytes

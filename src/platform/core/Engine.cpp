@@ -307,19 +307,34 @@ void Engine::OnComponentEnabledChanged(Component& c) {
     }
 }
 
+// Both walks keep a stack of their own, so a deep hierarchy cannot exhaust the thread's stack; the order is
+// that of a recursive pre-order walk.
 void Engine::CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
-    out.push_back(&go);
-    for (Transform* t : go.transform_->children_) CollectSubtree(*t->gameObject_, out);
+    std::vector<GameObject*> stack{&go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        out.push_back(g);
+        const auto& children = g->transform_->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back((*it)->gameObject_);
+    }
 }
 
 void Engine::UpdateHierarchyActive(GameObject& go, bool parentActive, std::vector<GameObject*>& on,
                                    std::vector<GameObject*>& off) {
-    const bool now = parentActive && go.activeSelf_;
-    if (now != go.activeInHierarchy_) {
-        go.activeInHierarchy_ = now;
-        (now ? on : off).push_back(&go);
+    std::vector<std::pair<GameObject*, bool>> stack{{&go, parentActive}};
+    while (!stack.empty()) {
+        const auto [g, parentOn] = stack.back();
+        stack.pop_back();
+        const bool now = parentOn && g->activeSelf_;
+        if (now != g->activeInHierarchy_) {
+            g->activeInHierarchy_ = now;
+            (now ? on : off).push_back(g);
+        }
+        const auto& children = g->transform_->children_;
+        for (auto it = children.rbegin(); it != children.rend(); ++it)
+            stack.emplace_back((*it)->gameObject_, now);
     }
-    for (Transform* t : go.transform_->children_) UpdateHierarchyActive(*t->gameObject_, now, on, off);
 }
 
 void Engine::Activate(GameObject& root) {

@@ -94,6 +94,8 @@ public:
     const std::vector<std::unique_ptr<Scene>>& loadedScenes() const { return scenes_; }
     Scene& persistentScene() { return *persistent_; }
     std::string ScenePathForBuildIndex(int buildIndex);
+    // Why no scene file has that build index, naming every scene file that could not be read.
+    std::string MissingSceneReason(int buildIndex);
     Event<Scene*> sceneLoaded;
     Event<Scene*> sceneUnloaded;
 
@@ -157,6 +159,7 @@ private:
     int nextSceneHandle_ = 1;
     std::deque<std::unique_ptr<SceneOp>> sceneOps_;
     std::map<int, std::string> buildList_;
+    std::map<std::string, std::string> unreadableScenes_;  // file -> what is wrong with it
     bool buildListScanned_ = false;
 
     std::vector<std::unique_ptr<SequenceRecord>> sequences_;

@@ -1,6 +1,7 @@
 // Scene loading and unloading for the engine: asynchronous, additive, finishing in the order begun.
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -41,11 +42,14 @@ void Engine::ScanBuildList() {
                 return depth <= 1;
             };
             nlohmann::json j = nlohmann::json::parse(in, keep, true);
-            if (j.is_object() && j.contains("buildIndex") && j["buildIndex"].is_number_integer()) {
+            if (j.is_object() && j.contains("buildIndex") && j["buildIndex"].is_number_integer() &&
+                std::in_range<int>(j["buildIndex"].get<std::int64_t>())) {
                 index = j["buildIndex"].get<int>();
             }
-        } catch (const std::exception&) {
-            // Reported when the scene is loaded.
+        } catch (const std::exception& e) {
+            // A file that cannot be parsed may be the scene asked for: its fault is named when none is found.
+            unreadableScenes_["scenes/" + file.filename().string()] =
+                std::string("malformed JSON: ") + e.what();
         }
         if (index < 0) continue;
         const std::string rel = "scenes/" + file.filename().string();
@@ -59,6 +63,13 @@ std::string Engine::ScenePathForBuildIndex(int buildIndex) {
     ScanBuildList();
     auto it = buildList_.find(buildIndex);
     return it == buildList_.end() ? std::string() : it->second;
+}
+
+std::string Engine::MissingSceneReason(int buildIndex) {
+    ScanBuildList();
+    std::string why = "no scene file has build index " + std::to_string(buildIndex);
+    for (const auto& [file, error] : unreadableScenes_) why += "; " + file + " cannot be read: " + error;
+    return why;
 }
 
 std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
@@ -117,7 +128,7 @@ bool Engine::RunSceneOp(SceneOp& s) {
         return !op.failed;
     }
     if (s.path.empty()) {
-        Log::Error("load of build index {}: no scene file has that build index", s.buildIndex);
+        Log::Error("load of build index {}: {}", s.buildIndex, MissingSceneReason(s.buildIndex));
         op.failed = op.isDone = true;
         op.progress = 1;
         return false;

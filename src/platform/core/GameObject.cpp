@@ -91,7 +91,12 @@ ObjectTree CloneTree(const GameObject& original) {
     CloneContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
 
-    auto make = [&](auto& self, const GameObject& src, GameObject* parent) -> void {
+    // Depth first with a stack of its own (no recursion, however deep the tree), in the original's order.
+    std::vector<std::pair<const GameObject*, GameObject*>> stack{{&original, nullptr}};
+    while (!stack.empty()) {
+        const auto [srcPtr, parent] = stack.back();
+        stack.pop_back();
+        const GameObject& src = *srcPtr;
         GameObject* go = tree.Make(src.name, parent);
         go->tag = src.tag;
         go->layer = src.layer;
@@ -110,11 +115,11 @@ ObjectTree CloneTree(const GameObject& original) {
             ctx.map[c] = placed;
             pairs.emplace_back(c, placed);
         }
-        for (Transform* child : src.transform()->children()) {
-            if (!child->gameObject()->destroying_) self(self, *child->gameObject(), go);
+        const auto& children = src.transform()->children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it) {
+            if (!(*it)->gameObject()->destroying_) stack.emplace_back((*it)->gameObject(), go);
         }
-    };
-    make(make, original, nullptr);
+    }
     for (auto& [src, dst] : pairs) src->type()->CopyFields(*src, *dst, ctx);
     // Active flags follow activeSelf down the copied tree until the engine adopts it.
     for (auto& o : tree.owned) {

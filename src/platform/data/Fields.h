@@ -3,7 +3,10 @@
 // enumerations, lists, records, references, assets) behind the field lists of platform/core/FieldList.h,
 // and the asset cache. Included wherever a class defines its Fields.
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <span>
@@ -18,12 +21,22 @@
 #include "platform/core/FieldList.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/data/JsonRead.h"
 
 namespace platform {
 
 // Reads a record's fields from a JSON object; unknown keys are errors.
 void ReadFields(const std::vector<FieldInfo>& fields, void* obj, const nlohmann::json& j, ReadContext& ctx,
                 std::string_view typeName, std::span<const std::string_view> ignoredKeys = {});
+
+// A JSON number as a float or double, refusing one the type cannot hold (converting it would be undefined).
+template <class F>
+F CheckedNumber(const nlohmann::json& j) {
+    const double d = j.get<double>();
+    if (!(std::abs(d) <= static_cast<double>(std::numeric_limits<F>::max())))
+        throw DataError("number out of range: " + JsonExcerpt(j));
+    return static_cast<F>(d);
+}
 
 // ----- value traits -----
 
@@ -32,14 +45,20 @@ requires std::is_arithmetic_v<T>
 struct FieldTraits<T> {
     static void Read(const nlohmann::json& j, T& v, ReadContext&) {
         if constexpr (std::is_same_v<T, bool>) {
-            if (!j.is_boolean()) throw DataError("expected true or false, got " + j.dump());
+            if (!j.is_boolean()) throw DataError("expected true or false, got " + JsonExcerpt(j));
             v = j.get<bool>();
         } else if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) throw DataError("expected an integer, got " + j.dump());
+            if (!j.is_number_integer()) throw DataError("expected an integer, got " + JsonExcerpt(j));
+            // Checked before narrowing: a stored 4294967297 must not read as 1.
+            const bool fits =
+                j.is_number_unsigned()
+                    ? j.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<T>::max())
+                    : std::in_range<T>(j.get<std::int64_t>());
+            if (!fits) throw DataError("integer out of range: " + JsonExcerpt(j));
             v = j.get<T>();
         } else {
-            if (!j.is_number()) throw DataError("expected a number, got " + j.dump());
-            v = j.get<T>();
+            if (!j.is_number()) throw DataError("expected a number, got " + JsonExcerpt(j));
+            v = CheckedNumber<T>(j);
         }
     }
     static nlohmann::json Write(const T& v) { return v; }
@@ -49,7 +68,7 @@ struct FieldTraits<T> {
 template <>
 struct FieldTraits<std::string> {
     static void Read(const nlohmann::json& j, std::string& v, ReadContext&) {
-        if (!j.is_string()) throw DataError("expected a string, got " + j.dump());
+        if (!j.is_string()) throw DataError("expected a string, got " + JsonExcerpt(j));
         v = j.get<std::string>();
     }
     static nlohmann::json Write(const std::string& v) { return v; }
@@ -59,10 +78,10 @@ struct FieldTraits<std::string> {
 template <int N>
 void ReadFloats(const nlohmann::json& j, float* out) {
     if (!j.is_array() || j.size() != N)
-        throw DataError("expected an array of " + std::to_string(N) + " numbers, got " + j.dump());
+        throw DataError("expected an array of " + std::to_string(N) + " numbers, got " + JsonExcerpt(j));
     for (int i = 0; i < N; ++i) {
-        if (!j[i].is_number()) throw DataError("expected numbers, got " + j.dump());
-        out[i] = j[i].get<float>();
+        if (!j[i].is_number()) throw DataError("expected numbers, got " + JsonExcerpt(j));
+        out[i] = CheckedNumber<float>(j[i]);
     }
 }
 
@@ -113,10 +132,10 @@ struct FieldTraits<E> {
                     return;
                 }
             }
-            throw DataError("no " + std::string(EnumInfo<E>::name) + " value " + j.dump());
+            throw DataError("no " + std::string(EnumInfo<E>::name) + " value " + JsonExcerpt(j));
         }
         if (!j.is_string())
-            throw DataError("expected a " + std::string(EnumInfo<E>::name) + " name, got " + j.dump());
+            throw DataError("expected a " + std::string(EnumInfo<E>::name) + " name, got " + JsonExcerpt(j));
         const std::string s = j.get<std::string>();
         for (const auto& [value, name] : EnumInfo<E>::entries) {
             if (s == name) {
@@ -146,7 +165,7 @@ std::string_view EnumName(E v) {
 template <class V>
 struct FieldTraits<std::vector<V>> {
     static void Read(const nlohmann::json& j, std::vector<V>& v, ReadContext& ctx) {
-        if (!j.is_array()) throw DataError("expected an array, got " + j.dump());
+        if (!j.is_array()) throw DataError("expected an array, got " + JsonExcerpt(j));
         // Sized first, then filled, so deferred reference fix-ups keep valid element addresses.
         v.clear();
         v.resize(j.size());
@@ -210,7 +229,7 @@ struct FieldTraits<Ref<T>> {
         v.Reset();
         if (j.is_null()) return;
         if (!j.is_object() || (!j.contains("ref") && !j.contains("prefab")) || j.size() != 1) {
-            throw DataError(R"(expected {"ref": "path"}, {"prefab": "file"} or null, got )" + j.dump());
+            throw DataError(R"(expected {"ref": "path"}, {"prefab": "file"} or null, got )" + JsonExcerpt(j));
         }
         if (j.contains("prefab")) {
             Bind(v, ResolveRefTarget(j, ctx), j);
@@ -225,7 +244,7 @@ struct FieldTraits<Ref<T>> {
             v.Reset(go);
         } else {
             T* t = ComponentOn<T>(go);
-            if (!t) throw DataError(j.dump() + " has no matching component");
+            if (!t) throw DataError(JsonExcerpt(j) + " has no matching component");
             v.Reset(t);
         }
     }
@@ -274,7 +293,7 @@ struct FieldTraits<std::shared_ptr<T>> {
             return;
         }
         if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
-            throw DataError(R"(expected {"asset": "path"} or null, got )" + j.dump());
+            throw DataError(R"(expected {"asset": "path"} or null, got )" + JsonExcerpt(j));
         }
         v = LoadAsset<T>(j["asset"].get<std::string>());
     }

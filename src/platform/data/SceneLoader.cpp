@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/JsonRead.h"
 
 namespace platform {
 
@@ -176,15 +177,18 @@ void ApplyPatch(GameObject& go, const nlohmann::json& patch, ReadContext& ctx, c
 
 }  // namespace
 
-ObjectTree BuildObjectTree(const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
-                           const std::string& parentPath) {
+namespace {
+
+// One object of the grammar without its children; `path` gets the object's path for the children.
+ObjectTree BuildOneObject(const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
+                          const std::string& parentPath, std::string& path) {
     static const std::set<std::string> allowed = {"name",     "tag",      "layer",     "active",
                                                   "position", "rotation", "scale",     "components",
                                                   "children", "prefab",   "overrides", "hideInHierarchy"};
     if (!desc.is_object()) Fail(file, parentPath, "an object must be a JSON object");
     std::string name =
         desc.contains("name") && desc["name"].is_string() ? desc["name"].get<std::string>() : "";
-    std::string path = JoinPath(parentPath, name.empty() ? "GameObject" : name);
+    path = JoinPath(parentPath, name.empty() ? "GameObject" : name);
     for (auto& [k, v] : desc.items()) {
         if (!allowed.count(k)) Fail(file, path, "unknown key '" + k + "'");
     }
@@ -222,11 +226,33 @@ ObjectTree BuildObjectTree(const nlohmann::json& desc, ReadContext& ctx, const s
         ApplyObjectKeys(*tree.root, desc, ctx, file, path);
         if (auto c = desc.find("components"); c != desc.end()) AddComponents(*tree.root, *c, ctx, file, path);
     }
-    if (auto ch = desc.find("children"); ch != desc.end()) {
-        if (!ch->is_array()) Fail(file, path, "\"children\" must be an array");
-        for (const auto& childDesc : *ch) {
-            ObjectTree child = BuildObjectTree(childDesc, ctx, file, path);
-            tree.Graft(std::move(child), tree.root);
+    if (auto ch = desc.find("children"); ch != desc.end() && !ch->is_array())
+        Fail(file, path, "\"children\" must be an array");
+    return tree;
+}
+
+}  // namespace
+
+// Depth first with a stack of its own, so that no chain of children, however long, can exhaust the
+// thread's stack; objects come out in the same order as a recursive walk gives.
+ObjectTree BuildObjectTree(const nlohmann::json& desc, ReadContext& ctx, const std::string& file,
+                           const std::string& parentPath) {
+    struct Pending {
+        const nlohmann::json* desc;
+        GameObject* parent;
+        std::string parentPath;
+    };
+    ObjectTree tree;
+    std::vector<Pending> stack{{&desc, nullptr, parentPath}};
+    while (!stack.empty()) {
+        Pending next = std::move(stack.back());
+        stack.pop_back();
+        std::string path;
+        ObjectTree node = BuildOneObject(*next.desc, ctx, file, next.parentPath, path);
+        GameObject* root = node.root;
+        tree.Graft(std::move(node), next.parent);
+        if (auto ch = next.desc->find("children"); ch != next.desc->end()) {
+            for (auto it = ch->rbegin(); it != ch->rend(); ++it) stack.push_back({&*it, root, path});
         }
     }
     return tree;
@@ -242,10 +268,11 @@ ParsedSceneFile ParseSceneFile(const std::string& relPath, const std::string& fu
     }
     std::stringstream ss;
     ss << in.rdbuf();
-    try {
-        out.json = nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        out.error = relPath + ": malformed JSON: " + e.what();
+    std::string error;
+    if (auto j = ParseJson(ss.str(), error)) {
+        out.json = std::move(*j);
+    } else {
+        out.error = relPath + ": " + error;
     }
     return out;
 }
@@ -266,7 +293,8 @@ BuiltScene BuildScene(const ParsedSceneFile& file) {
     if (!j.contains("name") || !j["name"].is_string()) Fail(f, "", "a scene needs a \"name\"");
     scene.name = j["name"].get<std::string>();
     if (j.contains("buildIndex")) {
-        if (!j["buildIndex"].is_number_integer()) Fail(f, "", "\"buildIndex\" must be an integer");
+        if (!j["buildIndex"].is_number_integer() || !std::in_range<int>(j["buildIndex"].get<std::int64_t>()))
+            Fail(f, "", "\"buildIndex\" must be an integer");
         scene.buildIndex = j["buildIndex"].get<int>();
     }
     FileContext ctx(f, false);
@@ -297,6 +325,9 @@ void PrefabStore::OnEngineShutdown() {
 GameObject* PrefabStore::Load(const std::string& relPath) {
     if (auto it = templates_.find(relPath); it != templates_.end()) return it->second.root;
     if (loading_.count(relPath)) throw DataError("prefab '" + relPath + "' contains itself");
+    if (loading_.size() >= kMaxPrefabNesting)
+        throw DataError("prefabs nested more than " + std::to_string(kMaxPrefabNesting) + " deep at '" +
+                        relPath + "'");
     const ParsedSceneFile parsed = ParseSceneFile(relPath, AssetFullPath(relPath));
     if (!parsed.error.empty()) throw LoadFailure(parsed.error);
     loading_.insert(relPath);
@@ -389,7 +420,7 @@ void ClearAssetCache() {
 void ReadFields(const std::vector<FieldInfo>& fields, void* obj, const nlohmann::json& j, ReadContext& ctx,
                 std::string_view typeName, std::span<const std::string_view> ignored) {
     if (!j.is_object())
-        throw DataError("expected an object for " + std::string(typeName) + ", got " + j.dump());
+        throw DataError("expected an object for " + std::string(typeName) + ", got " + JsonExcerpt(j));
     const std::string base = ctx.where;
     for (auto& [k, v] : j.items()) {
         bool skip = false;
@@ -422,14 +453,14 @@ void FieldTraits<Color>::Read(const nlohmann::json& j, Color& v, ReadContext&) {
             } catch (const std::exception&) {
             }
         }
-        throw DataError("expected a colour like \"#RRGGBB\", got " + j.dump());
+        throw DataError("expected a colour like \"#RRGGBB\", got " + JsonExcerpt(j));
     }
     if (!j.is_array() || (j.size() != 3 && j.size() != 4))
-        throw DataError("expected a colour, got " + j.dump());
+        throw DataError("expected a colour, got " + JsonExcerpt(j));
     float c[4] = {1, 1, 1, 1};
     for (std::size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) throw DataError("expected a colour, got " + j.dump());
-        c[i] = j[i].get<float>();
+        if (!j[i].is_number()) throw DataError("expected a colour, got " + JsonExcerpt(j));
+        c[i] = CheckedNumber<float>(j[i]);
     }
     v = {c[0], c[1], c[2], c[3]};
 }
@@ -442,15 +473,10 @@ GameObject* AssetReadContext::LoadPrefab(const std::string& path) {
 }
 
 nlohmann::json ReadJsonFile(const std::string& fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    if (!in) throw DataError(fullPath + ": cannot be read");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return nlohmann::json::parse(ss.str());
-    } catch (const nlohmann::json::parse_error& e) {
-        throw DataError(fullPath + ": malformed JSON: " + e.what());
-    }
+    std::string error;
+    auto j = ReadJsonFileText(fullPath, error);
+    if (!j) throw DataError(error);
+    return std::move(*j);
 }
 
 }  // namespace platform

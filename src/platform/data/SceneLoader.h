@@ -24,6 +24,8 @@ BuiltScene BuildScene(const ParsedSceneFile& file);
 // let go of with its objects (PrefabStore::Get()).
 class PrefabStore : public EngineService {
 public:
+    // Prefabs placed inside prefabs, file within file; the game's data goes two deep.
+    static constexpr std::size_t kMaxPrefabNesting = 16;
     PrefabStore();
     ~PrefabStore();
     // The template's root; throws DataError.

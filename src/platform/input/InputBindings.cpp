@@ -2,15 +2,17 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/data/JsonRead.h"
 
 namespace platform {
 
 namespace {
 KeyCode Key(const nlohmann::json& j, const std::string& where) {
     if (!j.is_string()) {
-        Log::Warning("input bindings: {}: expected a key name, got {}", where, j.dump());
+        Log::Warning("input bindings: {}: expected a key name, got {}", where, JsonExcerpt(j));
         return KeyCode::None;
     }
     const KeyCode k = Input::KeyFromName(j.get<std::string>());
@@ -101,10 +103,11 @@ void InputBindings::Apply(const nlohmann::json& doc, const std::string& source) 
                 }
                 controllerAxes[stick] = {axis["axis"].get<std::string>(), axis.value("invert", false)};
             }
-        } else if (name == "mouseSensitivity" && value.is_number() && value.get<float>() > 0) {
+        } else if (name == "mouseSensitivity" && value.is_number() && value.get<double>() > 0 &&
+                   value.get<double>() <= 100) {
             mouseSensitivity = value.get<float>();
-        } else if (name == "stickDeadZone" && value.is_number() && value.get<float>() >= 0 &&
-                   value.get<float>() < 1) {
+        } else if (name == "stickDeadZone" && value.is_number() && value.get<double>() >= 0 &&
+                   value.get<double>() < 1) {
             stickDeadZone = value.get<float>();
         } else {
             Log::Warning("input bindings: {}: unknown or malformed entry, ignored", where);
@@ -117,13 +120,15 @@ InputBindings InputBindings::Load(const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         std::error_code ec;
         if (!std::filesystem::exists(file, ec)) continue;
-        std::ifstream in(file);
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (doc.is_discarded()) {
-            Log::Error("input bindings: {} is not valid JSON; its bindings are ignored", file);
+        std::ifstream in(file, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        const std::optional<nlohmann::json> doc = ParseJson(text, error);
+        if (!doc) {
+            Log::Error("input bindings: {} is not valid JSON ({}); its bindings are ignored", file, error);
             continue;
         }
-        b.Apply(doc, file);
+        b.Apply(*doc, file);
     }
     b.InstallAxes();
     return b;

@@ -2,7 +2,6 @@
 // The one network thread: runs every transfer with a libcurl multi handle and hands finished transfers
 // back to the main thread, which collects them once per frame. The main thread never waits on it.
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -28,6 +27,7 @@ struct HttpTransfer {
     int maxImageDimension = 0;
 
     std::atomic<bool> cancelled{false};
+    std::uint64_t sequence = 0;  // order of submission
 
     // Written by the worker.
     int curlCode = 0;
@@ -46,6 +46,9 @@ struct HttpTransfer {
 
 class HttpWorker {
 public:
+    // How long quitting waits for the network thread to stop before leaving it behind.
+    static constexpr int kShutdownWaitMs = 2000;
+
     static HttpWorker& Get();
     ~HttpWorker();
 
@@ -53,20 +56,16 @@ public:
     void Cancel(const std::shared_ptr<HttpTransfer>& transfer);
     // Main thread: marks every transfer that finished since the last call as delivered.
     std::vector<std::shared_ptr<HttpTransfer>> CollectFinished();
-    std::size_t inFlight() const { return inFlight_.load(); }
+    std::size_t inFlight() const;
+
+    // Everything the network thread touches, owned jointly by the thread and the worker, so that a
+    // thread left behind at shutdown never reads freed memory.
+    struct State;
 
 private:
     HttpWorker();
-    void Run();
-    void Wake();
 
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-    std::mutex mutex_;
-    std::vector<std::shared_ptr<HttpTransfer>> pending_;
-    std::vector<std::shared_ptr<HttpTransfer>> finished_;
-    std::atomic<std::size_t> inFlight_{0};
-    std::atomic<bool> stop_{false};
+    std::shared_ptr<State> state_;
     std::thread thread_;
 };
 

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 
 namespace platform {
@@ -18,6 +19,17 @@ std::shared_ptr<Texture2D> Texture2D::Decode(std::span<const std::uint8_t> bytes
     }
     if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
         error = "picture data too large";
+        return nullptr;
+    }
+    // stb reads many more formats than the game uses, and some of its readers (Radiance HDR among them)
+    // loop for ever on truncated data: only the two formats the game serves ever reach it.
+    static constexpr std::uint8_t kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    static constexpr std::uint8_t kJpeg[] = {0xff, 0xd8, 0xff};
+    const auto startsWith = [&](std::span<const std::uint8_t> magic) {
+        return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    if (!startsWith(kPng) && !startsWith(kJpeg)) {
+        error = "not a PNG or JPEG picture";
         return nullptr;
     }
     const int size = static_cast<int>(bytes.size());

@@ -16,8 +16,9 @@ public:
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return rgba_; }
 
-    // Decodes PNG, JPEG, BMP, TGA or GIF bytes. Pictures wider or taller than maxDimension are refused
-    // before any pixel memory is taken, so a forged header cannot make us allocate gigabytes.
+    // Decodes PNG or JPEG bytes; anything else is refused unread. Pictures wider or taller than
+    // maxDimension are refused before any pixel memory is taken, so a forged header cannot make us
+    // allocate gigabytes.
     static std::shared_ptr<Texture2D> Decode(std::span<const std::uint8_t> bytes, int maxDimension,
                                              std::string& error);
 

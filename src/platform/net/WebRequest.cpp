@@ -11,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Trace.h"
+#include "platform/net/Connectivity.h"
 #include "platform/net/HttpWorker.h"
 #include "platform/net/NetService.h"
 #include "platform/net/Texture2D.h"
@@ -121,6 +122,8 @@ void WebRequest::Complete() {
         result_ = WebResult::Success;
         texture_ = t.texture;
     }
+    // A cancelled transfer never gets here; an aborted one would say nothing about the network.
+    Connectivity::Report(result_ != WebResult::ConnectionError);
     if (Trace::Enabled()) {
         nlohmann::json line{{"method", method_},
                             {"url", url_},

@@ -8,6 +8,8 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/SettingsReader.h"
+#include "platform/net/Connectivity.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -20,26 +22,38 @@ namespace platform {
 
 AdNetworkSettings AdNetworkSettings::Load(const std::string& fullPath) {
     AdNetworkSettings s;
-    try {
-        const nlohmann::json j = ReadJsonFile(fullPath);
-        s.appKey = j.value("appKey", s.appKey);
-        s.loadSeconds = j.value("loadSeconds", s.loadSeconds);
-        s.interstitialSeconds = j.value("interstitialSeconds", s.interstitialSeconds);
-        s.rewardedSeconds = j.value("rewardedSeconds", s.rewardedSeconds);
-        s.fill = j.value("fill", s.fill);
-        if (auto p = j.find("placements"); p != j.end() && p->is_array()) {
-            for (const auto& e : *p) {
-                AdPlacement pl;
-                pl.placementName = e.at("placementName").get<std::string>();
-                pl.rewardName = e.at("rewardName").get<std::string>();
-                pl.rewardAmount = e.value("rewardAmount", 1);
-                pl.isDefault = e.value("isDefault", false);
-                s.placements.push_back(std::move(pl));
-            }
+    std::string error;
+    const std::optional<nlohmann::json> j = ReadJsonFileText(fullPath, error);
+    if (!j) {
+        Log::Error("ad network settings: {}; no adverts will load", error);
+        return s;
+    }
+    const std::string source = "ad network settings " + fullPath;
+    SettingsReader r(*j, source);
+    r.Read("appKey", s.appKey);
+    r.Read("loadSeconds", s.loadSeconds, 0.0f, 600.0f);
+    r.Read("interstitialSeconds", s.interstitialSeconds, 0.0f, 600.0f);
+    r.Read("rewardedSeconds", s.rewardedSeconds, 0.0f, 600.0f);
+    r.Read("fill", s.fill);
+    const nlohmann::json* p = r.Find("placements");
+    if (!p) return s;
+    if (!p->is_array()) {
+        Log::Warning("{}: \"placements\" must be an array; no placements", source);
+        return s;
+    }
+    for (std::size_t i = 0; i < p->size(); ++i) {
+        const std::string where = source + ": placements[" + std::to_string(i) + "]";
+        SettingsReader e((*p)[i], where);
+        AdPlacement pl;
+        e.Read("placementName", pl.placementName);
+        e.Read("rewardName", pl.rewardName);
+        e.Read("rewardAmount", pl.rewardAmount, 0, 1000000);
+        e.Read("isDefault", pl.isDefault);
+        if (pl.placementName.empty() || pl.rewardName.empty()) {
+            Log::Warning("{}: a placement needs a \"placementName\" and a \"rewardName\"; left out", where);
+            continue;
         }
-    } catch (const std::exception& e) {
-        Log::Error("ad network settings: {}; no adverts will load", e.what());
-        return AdNetworkSettings{};
+        s.placements.push_back(std::move(pl));
     }
     return s;
 }
@@ -77,6 +91,10 @@ void AdNetwork::ValidateIntegration() {
 
 void AdNetwork::SetNetworkTracking(bool on) {
     tracking_ = on;
+}
+
+bool AdNetwork::offline() const {
+    return tracking_ && Connectivity::Current() == Reachability::Unreachable;
 }
 
 void AdNetwork::Init(const std::string& appKey, const std::vector<AdUnit>& units) {
@@ -212,7 +230,11 @@ void AdNetwork::OnAfterUpdate() {
         const float dt = Time::unscaledDeltaTime();
         if (interstitialLoadLeft_ >= 0 && (interstitialLoadLeft_ -= dt) < 0) {
             interstitialLoadLeft_ = -1;
-            if (settings().fill) {
+            if (offline()) {
+                Post("interstitial_load_failed", [this] {
+                    onInterstitialLoadFailed.Invoke({520, "no internet connection"});
+                });
+            } else if (settings().fill) {
                 interstitialReady_ = true;
                 AdInfo info;
                 info.adUnit = "interstitial";
@@ -225,7 +247,10 @@ void AdNetwork::OnAfterUpdate() {
         }
         if (rewardedLoadLeft_ >= 0 && (rewardedLoadLeft_ -= dt) < 0) {
             rewardedLoadLeft_ = -1;
-            if (settings().fill) {
+            if (offline()) {
+                // Rewarded videos keep trying by themselves, as they do on a device that comes back online.
+                rewardedLoadLeft_ = kRewardedRetrySeconds;
+            } else if (settings().fill) {
                 rewardedAvailable_ = true;
                 Post("rewarded_availability_changed",
                      [this] { onRewardedVideoAvailabilityChanged.Invoke(true); });

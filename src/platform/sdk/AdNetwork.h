@@ -57,8 +57,12 @@ public:
     const AdNetworkSettings& settings();
 
     void ValidateIntegration();
+    // With tracking on, adverts load only while the network is reachable (Connectivity): an interstitial
+    // load then fails with code 520 and a rewarded load tries again every kRewardedRetrySeconds. Nothing
+    // known yet (no request has finished) counts as reachable.
     void SetNetworkTracking(bool on);
     bool networkTracking() const { return tracking_; }
+    static constexpr float kRewardedRetrySeconds = 10;
     void Init(const std::string& appKey, const std::vector<AdUnit>& units);
     bool initialized() const { return initialized_; }
 
@@ -104,6 +108,7 @@ public:
 private:
     enum class Showing { None, Interstitial, Rewarded };
     void Post(std::string name, std::function<void()> fn);
+    bool offline() const;
     void BeginRewardedLoad();
     void Open(Showing kind, AdInfo info);
     void Close();

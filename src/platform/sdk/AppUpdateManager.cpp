@@ -1,12 +1,14 @@
 #include "platform/sdk/AppUpdateManager.h"
 
 #include <fmt/format.h>
+#include <limits>
 
 #include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/SettingsReader.h"
 
 namespace platform {
 
@@ -54,18 +56,19 @@ const char* StatusName(AppUpdateStatus s) {
 const AppStoreSettings& AppStoreSettings::Current() {
     if (Active()) return *Active();
     AppStoreSettings s;
-    try {
-        const nlohmann::json j = ReadJsonFile(AssetFullPath("settings/AppStore.json"));
-        s.updateAvailable = j.value("updateAvailable", s.updateAvailable);
-        s.availableVersionCode = j.value("availableVersionCode", s.availableVersionCode);
-        s.updatePriority = j.value("updatePriority", s.updatePriority);
-        s.queryFails = j.value("queryFails", s.queryFails);
-        s.answerSeconds = j.value("answerSeconds", s.answerSeconds);
-        s.immediateUpdateResult = j.value("immediateUpdateResult", s.immediateUpdateResult);
-        s.storeUrl = j.value("storeUrl", s.storeUrl);
-    } catch (const std::exception& e) {
-        Log::Error("app store settings: {}; no update is offered", e.what());
-        s = AppStoreSettings{};
+    std::string error;
+    const std::string path = AssetFullPath("settings/AppStore.json");
+    if (const std::optional<nlohmann::json> j = ReadJsonFileText(path, error)) {
+        SettingsReader r(*j, "app store settings " + path);
+        r.Read("updateAvailable", s.updateAvailable);
+        r.Read("availableVersionCode", s.availableVersionCode, 0, std::numeric_limits<int>::max());
+        r.Read("updatePriority", s.updatePriority, 0, 5);
+        r.Read("queryFails", s.queryFails);
+        r.Read("answerSeconds", s.answerSeconds, 0.0, 600.0);
+        r.Read("immediateUpdateResult", s.immediateUpdateResult);
+        r.Read("storeUrl", s.storeUrl);
+    } else {
+        Log::Error("app store settings: {}; no update is offered", error);
     }
     Active() = s;
     return *Active();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/data/DataAsset.h"
+#include "platform/data/SettingsReader.h"
 
 namespace platform {
 
@@ -27,16 +28,19 @@ bool IsWebAddress(const std::string& url) {
 
 BackendSettings BackendSettings::Load(const std::string& fullPath) {
     BackendSettings s;
-    try {
-        const nlohmann::json j = ReadJsonFile(fullPath);
-        s.baseUrl = j.value("baseUrl", s.baseUrl);
-        s.timeoutSeconds = j.value("timeoutSeconds", s.timeoutSeconds);
-        s.maxResponseBytes = j.value("maxResponseBytes", s.maxResponseBytes);
-        s.messagePollSeconds = j.value("messagePollSeconds", s.messagePollSeconds);
-        s.appVersion = j.value("appVersion", s.appVersion);
-    } catch (const std::exception& e) {
-        Log::Error("backend settings: {}; the backend is off", e.what());
+    std::string error;
+    const std::optional<nlohmann::json> j = ReadJsonFileText(fullPath, error);
+    if (!j) {
+        Log::Error("backend settings: {}; the backend is off", error);
         return BackendSettings{};
+    }
+    {
+        SettingsReader r(*j, "backend settings " + fullPath);
+        r.Read("baseUrl", s.baseUrl);
+        r.Read("timeoutSeconds", s.timeoutSeconds, 1, 300);
+        r.Read("maxResponseBytes", s.maxResponseBytes, std::size_t{1024}, std::size_t{64} << 20);
+        r.Read("messagePollSeconds", s.messagePollSeconds, 1.0f, 3600.0f);
+        r.Read("appVersion", s.appVersion);
     }
     while (s.baseUrl.ends_with('/')) s.baseUrl.pop_back();
     if (!s.baseUrl.empty() && !IsWebAddress(s.baseUrl)) {

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/data/JsonRead.h"
 #include "platform/net/WebRequest.h"
 #include "platform/sdk/BackendSettings.h"
 
@@ -60,9 +61,9 @@ void CloudStorage::OnFrameBegin() {
             p.task.SetError(r.error());
             continue;
         }
-        const nlohmann::json j = nlohmann::json::parse(r.text(), nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("downloadUrl") ||
-            !j["downloadUrl"].is_string()) {
+        std::string error;
+        const nlohmann::json j = ParseJson(r.text(), error).value_or(nlohmann::json());
+        if (!j.is_object() || !j.contains("downloadUrl") || !j["downloadUrl"].is_string()) {
             p.task.SetError("the server's answer has no download address");
             continue;
         }

@@ -1,9 +1,12 @@
 #include "platform/sdk/Messaging.h"
 
+#include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/data/JsonRead.h"
 #include "platform/net/WebRequest.h"
 #include "platform/sdk/BackendSettings.h"
 
@@ -25,15 +28,28 @@ Messaging::~Messaging() = default;
 void Messaging::Register() {
     if (started_) return;
     started_ = true;
-    const BackendSettings& settings = BackendSettings::Current();
-    if (settings.baseUrl.empty()) {
+    if (BackendSettings::Current().baseUrl.empty()) {
         Log::Warning("messaging: no backend address is set; no push messages");
         return;
     }
+    SendRegister();
+}
+
+void Messaging::SendRegister() {
+    const BackendSettings& settings = BackendSettings::Current();
+    registerDue_ = false;
     request_ = WebRequest::Post(settings.baseUrl + "/messaging/register", "{}");
     request_->timeout = settings.timeoutSeconds;
     request_->maxBodyBytes = 4096;
     request_->SendWebRequest();
+}
+
+void Messaging::RetryRegisterLater(const std::string& why) {
+    const double wait = std::min(kRetryMaxSeconds, kRetryFirstSeconds * std::pow(2.0, failures_));
+    ++failures_;
+    registerDue_ = true;
+    nextRegisterAt_ = Time::unscaledTime() + wait;
+    Log::Warning("messaging: {}; registering again in {:g} s", why, wait);
 }
 
 void Messaging::OnFrameBegin() {
@@ -47,7 +63,12 @@ void Messaging::OnFrameBegin() {
         nextPollAt_ = Time::unscaledTime() + BackendSettings::Current().messagePollSeconds;
         return;
     }
-    if (request_ || token_.empty() || Time::unscaledTime() < nextPollAt_) return;
+    if (request_) return;
+    if (token_.empty()) {
+        if (registerDue_ && Time::unscaledTime() >= nextRegisterAt_) SendRegister();
+        return;
+    }
+    if (Time::unscaledTime() < nextPollAt_) return;
     const BackendSettings& settings = BackendSettings::Current();
     request_ =
         WebRequest::Post(settings.baseUrl + "/messaging/poll", nlohmann::json{{"token", token_}}.dump());
@@ -58,26 +79,35 @@ void Messaging::OnFrameBegin() {
 
 void Messaging::OnRegistered(const WebRequest& r) {
     if (r.result() != WebResult::Success) {
-        Log::Warning("messaging: registration failed: {}", r.error());
-        started_ = false;  // a later Register may try again
+        RetryRegisterLater("registration failed: " + r.error());
         return;
     }
-    const nlohmann::json j = nlohmann::json::parse(r.text(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("token") || !j["token"].is_string() ||
+    std::string error;
+    const nlohmann::json j = ParseJson(r.text(), error).value_or(nlohmann::json());
+    if (!j.is_object() || !j.contains("token") || !j["token"].is_string() ||
         j["token"].get<std::string>().empty()) {
-        Log::Warning("messaging: registration answer has no token");
-        started_ = false;
+        RetryRegisterLater("registration answer has no token");
         return;
     }
+    failures_ = 0;
     token_ = j["token"].get<std::string>();
     TokenReceived.Invoke(token_);
 }
 
 void Messaging::OnPolled(const WebRequest& r) {
+    const long code = r.responseCode();
+    if (r.result() == WebResult::ProtocolError && (code == 401 || code == 403 || code == 404)) {
+        // The backend no longer knows the token (it was restarted): polling with it can never succeed.
+        token_.clear();
+        RetryRegisterLater(fmt::format("the backend refused the registration (HTTP {})", code));
+        nextRegisterAt_ = Time::unscaledTime();  // the first new attempt goes at once
+        return;
+    }
     if (r.result() != WebResult::Success) return;  // the next poll asks again
-    const nlohmann::json j = nlohmann::json::parse(r.text(), nullptr, false);
-    if (j.is_discarded() || !j.is_object() || !j.contains("messages") || !j["messages"].is_array()) {
-        Log::Warning("messaging: malformed poll answer");
+    std::string error;
+    const nlohmann::json j = ParseJson(r.text(), error).value_or(nlohmann::json());
+    if (!j.is_object() || !j.contains("messages") || !j["messages"].is_array()) {
+        Log::Warning("messaging: malformed poll answer{}", error.empty() ? "" : ": " + error);
         return;
     }
     std::size_t n = 0;

@@ -2,6 +2,8 @@
 // Push messaging through the backend: registering gets a registration token (POST <base>/messaging/register)
 // and then asks for new messages every few seconds (POST <base>/messaging/poll). The token travels only
 // in request bodies; it is kept in memory for the poll and never written to a log, trace or file.
+// A registration that fails is tried again after 5 s, then 10, 20, ... up to 5 minutes; a poll refused
+// with 401, 403 or 404 (a backend that has forgotten the token) registers anew.
 #include <map>
 #include <memory>
 #include <string>
@@ -22,6 +24,8 @@ struct PushMessage {
 class Messaging : public EngineService {
 public:
     static constexpr std::size_t kMaxMessagesPerPoll = 32;
+    static constexpr double kRetryFirstSeconds = 5;
+    static constexpr double kRetryMaxSeconds = 300;
 
     static Messaging& Get();
     ~Messaging() override;
@@ -37,9 +41,14 @@ public:
     int Order() const override { return 20; }
 
 private:
+    void SendRegister();
+    void RetryRegisterLater(const std::string& why);
     void OnRegistered(const WebRequest& r);
     void OnPolled(const WebRequest& r);
     bool started_ = false;
+    bool registerDue_ = false;
+    int failures_ = 0;
+    double nextRegisterAt_ = 0;
     std::string token_;
     std::unique_ptr<WebRequest> request_;
     double nextPollAt_ = 0;

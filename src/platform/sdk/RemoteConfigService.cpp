@@ -3,6 +3,8 @@
 #include <chrono>
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Time.h"
+#include "platform/data/JsonRead.h"
 #include "platform/net/WebRequest.h"
 #include "platform/sdk/BackendSettings.h"
 
@@ -77,11 +79,14 @@ void RemoteConfigService::FinishFetch() {
     if (r->result() != WebResult::Success) {
         failure = r->error();
     } else {
-        const nlohmann::json j = nlohmann::json::parse(r->text(), nullptr, false);
-        if (j.is_discarded() || !j.is_object() || !j.contains("entries") || !j["entries"].is_object()) {
+        std::string error;
+        const std::optional<nlohmann::json> j = ParseJson(r->text(), error);
+        if (!j) {
+            failure = "the server's answer is not JSON: " + error;
+        } else if (!j->is_object() || !j->contains("entries") || !(*j)["entries"].is_object()) {
             failure = "the server's answer is not a configuration object";
         } else {
-            for (const auto& [k, v] : j["entries"].items())
+            for (const auto& [k, v] : (*j)["entries"].items())
                 values[k] = v.is_string() ? v.get<std::string>() : v.dump();
         }
     }
@@ -95,6 +100,7 @@ void RemoteConfigService::FinishFetch() {
     info_.lastFetchStatus = LastFetchStatus::Success;
     info_.failureReason.clear();
     info_.fetchTimeMs = WallMs();
+    info_.fetchGameSeconds = Time::unscaledTime();
     lastSuccessSteadyMs_ = SteadyMs();
     task.SetResult(true);
 }

@@ -19,6 +19,9 @@ const char* LastFetchStatusName(LastFetchStatus s);
 struct ConfigInfo {
     LastFetchStatus lastFetchStatus = LastFetchStatus::Pending;
     std::int64_t fetchTimeMs = 0;  // wall clock of the last successful fetch, ms since 1970
+    // The same moment on the game's unscaled clock: what logs and traces show, so that fixed-step runs
+    // stay reproducible whenever the backend answers.
+    double fetchGameSeconds = 0;
     std::string failureReason;
     // The last failure was that no backend could be reached (none set, refused, timed out): the normal
     // state of a device without a connection, as opposed to a backend that answered wrongly.

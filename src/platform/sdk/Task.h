@@ -61,10 +61,10 @@ public:
     // Runs on the main thread, at the start of the frame after completion.
     void ContinueWithOnMainThread(std::function<void(const Task&)> fn) const {
         MainThreadDispatcher::Ensure();
-        Task self = *this;
-        ContinueWith([self, fn = std::move(fn)](const Task&) {
-            MainThreadDispatcher::Post([self, fn] { fn(self); });
-        });
+        // The task is taken from the call, not captured: a continuation holding its own task would keep
+        // both alive for ever when the task never completes (a fetch still in flight at exit).
+        ContinueWith(
+            [fn = std::move(fn)](const Task& done) { MainThreadDispatcher::Post([done, fn] { fn(done); }); });
     }
 
 private:

@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 
@@ -68,55 +72,165 @@ KeyValueFile::~KeyValueFile() {
     Close();
 }
 
+namespace {
+
+// What stopped a file from opening, from SQLite's own answer: only Damaged sets a file aside.
+KeyValueFile::Fault Classify(sqlite3* db, int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            return KeyValueFile::Fault::Damaged;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return KeyValueFile::Fault::Locked;
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return KeyValueFile::Fault::Permission;
+        default:
+            break;
+    }
+    const int err = db ? sqlite3_system_errno(db) : 0;
+    if (err == EACCES || err == EPERM || err == EROFS) return KeyValueFile::Fault::Permission;
+    return KeyValueFile::Fault::Other;
+}
+
+}  // namespace
+
 bool KeyValueFile::Open() {
     std::string why;
-    if (OpenAndCheck(why)) return true;
+    fault_ = OpenAndCheck(why);
+    if (fault_ == Fault::None) return true;
     Close();
-    if (path_ != ":memory:" && fs::exists(path_)) {
-        MoveAside(why);
-        if (OpenAndCheck(why)) return true;
-        Close();
+    if (path_ == ":memory:") {
+        Log::Error("cannot open an in-memory store: {}", why);
+        return false;
     }
-    // Play goes on without a file rather than not at all.
-    Log::Error("cannot open the store {}: {}; this run's progress will not be kept", path_, why);
-    const std::string wanted = path_;
-    path_ = ":memory:";
-    const bool ok = OpenAndCheck(why);
-    path_ = wanted;
-    if (!ok) Close();
+    if (fault_ == Fault::Damaged && fs::exists(path_)) {
+        MoveAside(why);
+        if (!movedAside_.empty()) {
+            fault_ = OpenAndCheck(why);
+            if (fault_ == Fault::None) return true;
+            Close();
+        }
+    }
+    // Play goes on without the file rather than not at all; the file itself is left as it is.
+    switch (fault_) {
+        case Fault::Locked:
+            Log::Error(
+                "the store {} is locked by another process ({}); it was left untouched and this run's "
+                "progress will not be kept",
+                path_, why);
+            break;
+        case Fault::Permission:
+            Log::Error(
+                "the store {} cannot be written: permission denied ({}); this run's progress will not be "
+                "kept",
+                path_, why);
+            break;
+        default:
+            Log::Error("cannot open the store {}: {}; this run's progress will not be kept", path_, why);
+            break;
+    }
+    OpenInMemoryCopy();
     return false;
 }
 
-bool KeyValueFile::OpenAndCheck(std::string& why) {
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+void KeyValueFile::OpenInMemoryCopy() {
+    const std::string wanted = path_;
+    path_ = ":memory:";
+    std::string why;
+    const bool ok = OpenAndCheck(why) == Fault::None;
+    path_ = wanted;
+    if (!ok) {
+        Close();
+        return;
+    }
+    // What the file holds stays visible for this run when it can still be read (a lock that lets readers
+    // in, a folder without write permission); nothing is ever written back to it.
+    sqlite3* source = nullptr;
+    if (fs::exists(path_) &&
+        sqlite3_open_v2(path_.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(source, 200);
+        std::string check;
+        if (Exec(source, "PRAGMA quick_check", why, &check) && check == "ok") {
+            if (sqlite3_backup* b = sqlite3_backup_init(db_, "main", source, "main")) {
+                sqlite3_backup_step(b, -1);
+                sqlite3_backup_finish(b);
+            }
+        }
+    }
+    sqlite3_close_v2(source);
+    // The copy may lack the table (an empty or unreadable file) or hold one of another shape.
+    std::string ignored;
+    Exec(db_,
+         "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT "
+         "NULL)",
+         ignored);
+    for (sqlite3_stmt** st : {&select_, &exists_, &upsert_}) {
+        sqlite3_finalize(*st);
+        *st = nullptr;
+    }
+    if (!PrepareStatements(why)) {
+        Log::Error("the store {} holds a table of another shape; this run starts empty", path_);
+        Close();
+        path_ = ":memory:";
+        const bool reopened = OpenAndCheck(why) == Fault::None;
+        path_ = wanted;
+        if (!reopened) Close();
+    }
+}
+
+KeyValueFile::Fault KeyValueFile::OpenAndCheck(std::string& why) {
+    if (path_ != ":memory:") {
+        // SQLite would open a write-protected file read-only without a word, and its journal needs the
+        // folder.
+        const fs::path file(path_);
+        const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        if (fs::exists(file) && ::access(path_.c_str(), R_OK | W_OK) != 0) {
+            why = "the file is not writable: " + std::string(std::strerror(errno));
+            return Fault::Permission;
+        }
+        if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+            why = "the folder " + folder.string() + " is not writable: " + std::string(std::strerror(errno));
+            return Fault::Permission;
+        }
+    }
+    const int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK) {
         why = db_ ? sqlite3_errmsg(db_) : "out of memory";
-        return false;
+        return Classify(db_, rc);
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, 2000);
+    // Another process's transaction is waited for this long, then the file counts as locked.
+    sqlite3_busy_timeout(db_, kLockWaitMs);
+    const auto failed = [&] { return Classify(db_, sqlite3_extended_errcode(db_)); };
     std::string mode;
-    if (!Exec(db_, "PRAGMA journal_mode=WAL", why, &mode)) return false;
+    if (!Exec(db_, "PRAGMA journal_mode=WAL", why, &mode)) return failed();
     if (mode != "wal" && path_ != ":memory:") {
         why = "the journal cannot be switched to WAL (" + mode + ")";
-        return false;
+        return Fault::Other;
     }
     if (!Exec(db_, sync_ == Sync::Full ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL", why)) {
-        return false;
+        return failed();
     }
     std::string check;
-    if (!Exec(db_, "PRAGMA quick_check", why, &check)) return false;
+    if (!Exec(db_, "PRAGMA quick_check", why, &check)) return failed();
     if (check != "ok") {
         why = "integrity check failed: " + check;
-        return false;
+        return Fault::Damaged;
     }
     if (!Exec(db_,
               "CREATE TABLE IF NOT EXISTS kv (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, "
               "value NOT NULL)",
               why)) {
-        return false;
+        return failed();
     }
-    // A table of another shape fails here, which counts as an unreadable file.
+    // The file may be sound but not ours (a table of another shape): that is no damage, so it stays.
+    return PrepareStatements(why) ? Fault::None : failed();
+}
+
+bool KeyValueFile::PrepareStatements(std::string& why) {
     const auto prepare = [&](const char* sql, sqlite3_stmt** stmt) {
         if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) == SQLITE_OK)
             return true;
@@ -147,7 +261,7 @@ void KeyValueFile::MoveAside(const std::string& why) {
     std::error_code ec;
     fs::rename(path_, target, ec);
     if (ec) {
-        Log::Error("the store {} is unreadable ({}) and cannot be moved aside: {}", path_, why, ec.message());
+        Log::Error("the store {} is damaged ({}) and cannot be moved aside: {}", path_, why, ec.message());
         return;
     }
     // The journal files belong to the damaged file; a new file must not pick them up.
@@ -155,7 +269,7 @@ void KeyValueFile::MoveAside(const std::string& why) {
         if (fs::exists(path_ + suffix)) fs::rename(path_ + suffix, target + suffix, ec);
     }
     movedAside_ = target;
-    Log::Error("the store {} is unreadable ({}); it was moved to {} and an empty store is used", path_, why,
+    Log::Error("the store {} is damaged ({}); it was moved to {} and an empty store is used", path_, why,
                target);
 }
 

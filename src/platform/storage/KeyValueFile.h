@@ -22,8 +22,14 @@ class KeyValueFile {
 public:
     enum class Sync { Normal, Full };
 
-    // Opens (or creates) the file. An unreadable or corrupt file is renamed aside with a time stamp, an
-    // error is logged and an empty store is started in its place.
+    // Why the file could not be used. Only a file SQLite itself reports as damaged is renamed aside (with a
+    // time stamp) and replaced by an empty one; a locked file (after kLockWaitMs), a permission problem or
+    // any other fault leaves the file untouched and the run keeps its values in memory, starting from a
+    // read-only copy of the file when it can still be read.
+    enum class Fault { None, Damaged, Locked, Permission, Other };
+    static constexpr int kLockWaitMs = 2000;
+
+    // Opens (or creates) the file; on a fault an error naming it is logged.
     explicit KeyValueFile(std::string path, Sync sync = Sync::Normal);
     ~KeyValueFile();
     KeyValueFile(const KeyValueFile&) = delete;
@@ -31,6 +37,8 @@ public:
 
     const std::string& path() const { return path_; }
     bool isOpen() const { return db_ != nullptr; }
+    // None when writes reach the file; otherwise why this run's values are kept in memory only.
+    Fault fault() const { return fault_; }
     // Where a damaged file was moved on open; empty when none was.
     const std::string& movedAsidePath() const { return movedAside_; }
 
@@ -47,7 +55,9 @@ public:
 
 private:
     bool Open();
-    bool OpenAndCheck(std::string& why);
+    Fault OpenAndCheck(std::string& why);
+    bool PrepareStatements(std::string& why);
+    void OpenInMemoryCopy();
     void Close();
     void MoveAside(const std::string& why);
     bool Step(sqlite3_stmt* stmt, std::string_view key, const char* what);
@@ -55,6 +65,7 @@ private:
     std::string path_;
     Sync sync_;
     std::string movedAside_;
+    Fault fault_ = Fault::None;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* exists_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Paths.h"
 #include "platform/core/Trace.h"
+#include "platform/data/JsonRead.h"
 
 namespace platform {
 
@@ -30,8 +31,10 @@ nlohmann::json MapToJson(const SaveStore::IntMap& m) {
 }
 
 bool MapFromJson(const std::string& text, SaveStore::IntMap& out) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_array()) return false;
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJson(text, error);
+    if (!parsed || !parsed->is_array()) return false;
+    const nlohmann::json& j = *parsed;
     SaveStore::IntMap m;
     for (const auto& e : j) {
         if (!e.is_array() || e.size() != 2 || !IsInt32(e[0]) || !IsInt32(e[1])) return false;
@@ -42,8 +45,10 @@ bool MapFromJson(const std::string& text, SaveStore::IntMap& out) {
 }
 
 bool GridFromJson(const std::string& text, SaveStore::IntGrid& out) {
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (!j.is_array()) return false;
+    std::string error;
+    const std::optional<nlohmann::json> parsed = ParseJson(text, error);
+    if (!parsed || !parsed->is_array()) return false;
+    const nlohmann::json& j = *parsed;
     SaveStore::IntGrid g;
     for (const auto& row : j) {
         if (!row.is_array()) return false;

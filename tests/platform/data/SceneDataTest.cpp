@@ -282,3 +282,84 @@ TEST_F(SceneDataTest, DataAssetsLoadOncePerPathAndAreShared) {
     EXPECT_EQ(a->settings->volume, 7);
     EXPECT_EQ(a->settings.get(), b->settings.get());
 }
+
+namespace {
+std::string Nested(int depth, const std::string& inner) {
+    return std::string(depth, '[') + inner + std::string(depth, ']');
+}
+std::string ChildChain(int length) {
+    std::string s;
+    for (int i = 0; i < length; ++i) s += R"({"name": "C", "children": [)";
+    s += "{}";
+    for (int i = 0; i < length; ++i) s += "]}";
+    return s;
+}
+}  // namespace
+
+// Damaged or hostile files end in one load error, never in an abort or a blown stack.
+TEST_F(SceneDataTest, HostileValuesAreLoadErrorsNotCrashes) {
+    for (int i = 0; i < 20; ++i) {
+        Write("prefabs/Nest" + std::to_string(i) + ".json",
+              R"({"name": "N", "children": [{"prefab": "prefabs/Nest)" + std::to_string(i + 1) +
+                  R"(.json"}]})");
+    }
+    Write("prefabs/Nest20.json", R"({"name": "Leaf"})");
+    Write("prefabs/Huge.json", R"({"name": "P", "components": [{"type": "Holder", "speed": 1e999}]})");
+    Write("data/huge.json", R"({"type": "Settings", "volume": 1e999})");
+    const auto holder = [](const std::string& field, const std::string& value) {
+        return R"({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "Holder", ")" + field +
+               R"(": )" + value + "}]}]}";
+    };
+    struct Case {
+        std::string body;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {holder("speed", "1e999"), "Bad.json: number out of range"},
+        {holder("speed", "-1e999"), "Bad.json: number out of range"},
+        {holder("speed", "1e39"), "Holder.speed: number out of range"},
+        {holder("offset", "[0, 1e300, 0]"), "Holder.offset: number out of range"},
+        {holder("count", "4294967297"), "Holder.count: integer out of range"},
+        {holder("count", "18446744073709551615"), "Holder.count: integer out of range"},
+        {holder("label", Nested(100000, "1")), "Bad.json: nested deeper than 64 levels"},
+        {holder("list", Nested(40, "")), "Holder.list: [0]: expected"},
+        {R"({"name": "Bad", "objects": [)" + ChildChain(50000) + "]}",
+         "Bad.json: nested deeper than 64 levels"},
+        {R"({"name": "Bad", "buildIndex": 1e999, "objects": []})", "Bad.json: number out of range"},
+        {R"({"name": "Bad", "objects": [{"prefab": "prefabs/Huge.json"}]})",
+         "Huge.json: number out of range"},
+        {R"({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "SettingsUser", "settings": {"asset": "data/huge.json"}}]}]})",
+         "huge.json: number out of range"},
+        {R"({"name": "Bad", "objects": [{"prefab": "prefabs/Nest0.json"}]})",
+         "prefabs nested more than 16 deep"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        Write("scenes/Bad.json", c.body);
+        Log::ClearCaptured();
+        EXPECT_EQ(engine->LoadSceneFileNow("scenes/Bad.json"), nullptr);
+        ASSERT_EQ(Log::Captured().size(), 1u);
+        EXPECT_NE(Log::Captured()[0].text.find(c.expected), std::string::npos) << Log::Captured()[0].text;
+        EXPECT_LT(Log::Captured()[0].text.size(), 1000u) << "the message repeats the whole value";
+    }
+    // Within the limits the same shapes load, children in file order.
+    Write("scenes/Deep.json", R"({"name": "Deep", "objects": [)" + ChildChain(25) + "]}");
+    Scene* deep = engine->LoadSceneFileNow("scenes/Deep.json");
+    ASSERT_NE(deep, nullptr);
+    int depth = 0;
+    for (Transform* t = deep->GetRootGameObjects()[0]->transform(); !t->children().empty();
+         t = t->children()[0])
+        ++depth;
+    EXPECT_EQ(depth, 25);
+}
+
+// A scene file that cannot be parsed is named, with its fault, when its build index is asked for.
+TEST_F(SceneDataTest, AMalformedSceneFileIsNamedWhenItsBuildIndexIsMissing) {
+    Write("scenes/Broken.json", R"({"name": "Broken", "buildIndex": 4, "objects": [)");
+    Log::ClearCaptured();
+    engine->LoadSceneAsync(4, LoadSceneMode::Additive);
+    engine->Tick(0.0f);
+    EXPECT_TRUE(
+        Log::Contains("no scene file has build index 4; scenes/Broken.json cannot be read: malformed JSON",
+                      LogLevel::Error));
+}
