@@ -104,15 +104,24 @@ void Messaging::OnPolled(const WebRequest& r) {
         return;
     }
     if (r.result() != WebResult::Success) return;  // the next poll asks again
+    std::vector<PushMessage> messages;
     std::string error;
-    const nlohmann::json j = ParseJson(r.text(), error).value_or(nlohmann::json());
-    if (!j.is_object() || !j.contains("messages") || !j["messages"].is_array()) {
-        Log::Warning("messaging: malformed poll answer{}", error.empty() ? "" : ": " + error);
+    if (!ParsePollAnswer(r.text(), messages, error)) {
+        Log::Warning("messaging: malformed poll answer: {}", error);
         return;
     }
-    std::size_t n = 0;
+    for (const PushMessage& m : messages) MessageReceived.Invoke(m);
+}
+
+bool Messaging::ParsePollAnswer(const std::string& text, std::vector<PushMessage>& out, std::string& error) {
+    const nlohmann::json j = ParseJson(text, error).value_or(nlohmann::json());
+    if (!error.empty()) return false;
+    if (!j.is_object() || !j.contains("messages") || !j["messages"].is_array()) {
+        error = "expected {\"messages\": [...]}";
+        return false;
+    }
     for (const auto& m : j["messages"]) {
-        if (++n > kMaxMessagesPerPoll) break;
+        if (out.size() >= kMaxMessagesPerPoll) break;
         if (!m.is_object()) continue;
         PushMessage msg;
         msg.from = StringField(m, "from");
@@ -121,8 +130,9 @@ void Messaging::OnPolled(const WebRequest& r) {
             for (const auto& [k, v] : d->items())
                 msg.data[k] = v.is_string() ? v.get<std::string>() : v.dump();
         }
-        MessageReceived.Invoke(msg);
+        out.push_back(std::move(msg));
     }
+    return true;
 }
 
 }  // namespace platform

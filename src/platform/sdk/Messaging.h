@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
@@ -39,6 +40,11 @@ public:
 
     void OnFrameBegin() override;
     int Order() const override { return 20; }
+
+    // Reads a poll answer {"messages": [{"from", "messageId", "data": {...}}, ...]}, at most
+    // kMaxMessagesPerPoll of them; entries that are not objects are skipped. False with error set when
+    // the answer is not such an object.
+    static bool ParsePollAnswer(const std::string& text, std::vector<PushMessage>& out, std::string& error);
 
 private:
     void SendRegister();

@@ -79,16 +79,7 @@ void RemoteConfigService::FinishFetch() {
     if (r->result() != WebResult::Success) {
         failure = r->error();
     } else {
-        std::string error;
-        const std::optional<nlohmann::json> j = ParseJson(r->text(), error);
-        if (!j) {
-            failure = "the server's answer is not JSON: " + error;
-        } else if (!j->is_object() || !j->contains("entries") || !(*j)["entries"].is_object()) {
-            failure = "the server's answer is not a configuration object";
-        } else {
-            for (const auto& [k, v] : (*j)["entries"].items())
-                values[k] = v.is_string() ? v.get<std::string>() : v.dump();
-        }
+        ParseAnswer(r->text(), values, failure);
     }
     if (!failure.empty()) {
         info_.lastFetchStatus = LastFetchStatus::Failure;
@@ -103,6 +94,23 @@ void RemoteConfigService::FinishFetch() {
     info_.fetchGameSeconds = Time::unscaledTime();
     lastSuccessSteadyMs_ = SteadyMs();
     task.SetResult(true);
+}
+
+bool RemoteConfigService::ParseAnswer(const std::string& text, std::map<std::string, std::string>& values,
+                                      std::string& failure) {
+    std::string error;
+    const std::optional<nlohmann::json> j = ParseJson(text, error);
+    if (!j) {
+        failure = "the server's answer is not JSON: " + error;
+        return false;
+    }
+    if (!j->is_object() || !j->contains("entries") || !(*j)["entries"].is_object()) {
+        failure = "the server's answer is not a configuration object";
+        return false;
+    }
+    for (const auto& [k, v] : (*j)["entries"].items())
+        values[k] = v.is_string() ? v.get<std::string>() : v.dump();
+    return true;
 }
 
 Task<bool> RemoteConfigService::ActivateAsync() {

@@ -44,6 +44,11 @@ public:
     void OnFrameBegin() override;
     int Order() const override { return 20; }
 
+    // Reads the server's answer {"entries": {key: value}}; values that are not strings become their JSON
+    // text. False with `failure` set when the answer is not such an object.
+    static bool ParseAnswer(const std::string& text, std::map<std::string, std::string>& values,
+                            std::string& failure);
+
 private:
     void FinishFetch();
     ConfigInfo info_;
