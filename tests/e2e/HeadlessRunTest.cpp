@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "e2e/E2eSupport.h"
-#include "support/TempDir.h"
 #include "e2e/LocalBackend.h"
+#include "support/TempDir.h"
 
 TEST(HeadlessRun, BootsTheStartSceneAndTwoSeededRunsWriteIdenticalTraces) {
     const std::string args = "--frames 600 --dt 0.02 --seed 42 --backend " + e2e::RefusedAddress();
