@@ -1,6 +1,8 @@
 #pragma once
-// Tyre marks on the ground: each wheel adds a point per step and the marks join into strips. The
-// oldest marks are reused once `maxMarks` is reached, so a long drive costs a fixed amount.
+// Tyre marks on the ground, the one skid-mark store of a scene: wheels (the car-physics kit's cars and
+// bikes) add a section per step and the renderer draws the sections as strips. Each wheel passes back
+// the index it got, so consecutive sections of a wheel join into a strip; -1 starts a new strip. The
+// oldest sections are reused once `maxMarks` is reached, so a long drive costs a fixed amount.
 #include <cstdint>
 #include <vector>
 
@@ -15,28 +17,39 @@ class FieldList;
 class SkidMarks : public RunningComponent<SkidMarks> {
 public:
     int maxMarks = 2048;
-    float markWidth = 0.3f;
     float groundOffset = 0.02f;  // lifted off the road so it never flickers through it
-    float minDistance = 0.1f;    // closer points than this are merged into the last one
+    float minDistance = 0.1f;    // a section closer than this to the last one of its strip is skipped
     Color color{0.08f, 0.08f, 0.08f, 0.8f};
 
     struct Section {
-        Vec3 position, normal, left, right;
-        float intensity = 0;
-        int lastIndex = -1;
+        Vec3 position{0}, normal{0, 1, 0}, left{0}, right{0};
+        float intensity = 0;  // 0..1 opacity
+        int lastIndex = -1;   // previous section of the strip, -1 at a strip's start
+        int style = 0;        // skid-mark style of the ground under the wheel
         std::uint64_t serial = 0;
     };
+    struct Quad {
+        Vec3 corners[4];  // previous left, previous right, this right, this left
+        Color color;
+        int style = 0;
+    };
 
-    // Adds a point of a strip and returns its index; pass it back as lastIndex for the next point of the
-    // same wheel (-1 starts a new strip). intensity is the mark's opacity, 0..1. Returns -1 when
-    // intensity is 0 or less (the strip ends).
-    int AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, int lastIndex);
+    // Adds a section `width` wide at `pos` and returns its index (pass it back next step), or -1 when
+    // intensity is 0 or less (the strip ends). A point too close to the previous one returns the
+    // previous index.
+    int AddSkidMark(const Vec3& pos, const Vec3& normal, float intensity, float width, int lastIndex,
+                    int style = 0);
     void Clear();
 
     const std::vector<Section>& sections() const { return sections_; }
-    // The section index names a previous point that still holds the strip's point (not reused since).
+    // Whether a section's lastIndex still names its predecessor (not reused since).
     bool Joins(const Section& s) const;
+    // The joined sections as quads, in their colours.
+    std::vector<Quad> Quads() const;
     std::uint64_t revision() const { return revision_; }
+
+    // The scene's skid marks; made on a hidden object when there are none.
+    static SkidMarks* Instance();
 
     static void Fields(FieldList<SkidMarks>& f);
 
