@@ -3,7 +3,10 @@
 // repair components; two-wheelers on the game's motorbike controller; the train on the railway kit.
 // Every vehicle has the markers a character walks through to get in, a driver's door on a hinge, a seat
 // and a trigger volume tagged "VehicleArea".
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
 #include "CityBuilder.h"
 
@@ -43,6 +46,24 @@ struct CarShape {
     float frontTrack = 0;  // 0: same as track (the auto-rickshaw's front wheels sit together)
 };
 
+// How a car drives: engine and gearbox, tyres, brakes, the centre of mass and how much it takes. The
+// engine's power and the air's drag put the top speed a little under maxSpeedKmh (the cap that health
+// lowers); the grip and the centre of mass keep the car on its wheels through a full-lock turn.
+struct Tuning {
+    float health;
+    const char* drive;  // "FWD", "RWD", "AWD"
+    float peakTorque;   // newton metres at peakRpm; the curve is a petrol engine's shape scaled to it
+    float peakRpm, maxRpm;
+    std::vector<float> gears;
+    float finalRatio;
+    float aeroDrag;     // newtons per (m/s)^2
+    float engineBrake;  // newton metres of engine friction at maxRpm
+    float grip;         // peak sideways tyre coefficient; the forward one is a little higher
+    float comHeight;    // centre of mass above the ground, metres
+    float comZ = 0;     // and forward of the body's middle
+    float steerAngle = 36, highSpeedSteerAngle = 9, highSpeedSteerAtKmh = 120;
+};
+
 const Rgb kGlass{0.15f, 0.2f, 0.28f};
 const Rgb kTyre{0.08f, 0.08f, 0.08f};
 
@@ -54,18 +75,49 @@ Json WheelMesh(const std::string& name, V3 at, float r, float width) {
     return pivot;
 }
 
-Json WheelCollider(const std::string& name, V3 at, float r, float mass, float vehicleMass) {
-    // Springs sized so that the body settles about a third into the travel.
-    const float spring = vehicleMass * 9.81f / 4 / 0.08f;
+// The suspension: the collider's top sits kRideExtension above the axle at the designed ride height,
+// where the spring carries the wheel's share of the weight (kSag below its rest point).
+constexpr float kTravel = 0.3f, kSag = 0.07f, kRest = 0.195f;
+constexpr float kRideExtension = kRest - kSag;
+
+Json FrictionCurve(float extremumSlip, float peak, float asymptoteSlip, float asymptote) {
+    return {{"extremumSlip", extremumSlip},
+            {"extremumValue", peak},
+            {"asymptoteSlip", asymptoteSlip},
+            {"asymptoteValue", asymptote}};
+}
+
+Json WheelCollider(const std::string& name, V3 at, float r, float mass, float load, float grip) {
+    const float spring = load * 9.81f / kSag;
+    // About half of critical damping for the corner's mass.
+    const float damper = std::sqrt(spring * load) * 1.1f;
     return {{"name", name},
             {"position", Vec(at)},
             {"components",
              {{{"type", "WheelCollider"},
                {"radius", r},
-               {"suspensionDistance", 0.22},
+               {"suspensionDistance", kTravel},
                {"mass", mass},
                {"suspensionSpring",
-                {{"spring", static_cast<long>(spring)}, {"damper", static_cast<long>(spring / 10)}}}}}}};
+                {{"spring", static_cast<long>(spring)},
+                 {"damper", static_cast<long>(damper)},
+                 {"targetPosition", 1 - kRest / kTravel}}},
+               // A locked or spinning tyre keeps most of its grip; sideways it fades a little more past
+               // the peak, so a slide can be caught.
+               {"forwardFriction", FrictionCurve(0.15f, grip * 1.05f, 0.6f, grip * 0.88f)},
+               {"sidewaysFriction", FrictionCurve(0.15f, grip, 0.45f, grip * 0.82f)}}}}};
+}
+
+// Torque over engine speed: a petrol engine's shape, peaking at peakRpm.
+Json TorqueCurve(const Tuning& t) {
+    Json c = Json::array();
+    const float points[][2] = {{0.12f, 0.68f}, {0.3f, 0.86f}, {0.62f, 1.0f}, {0.85f, 0.95f}, {1.0f, 0.8f}};
+    for (const auto& p : points) {
+        const float rpm = p[0] < 0.62f ? p[0] / 0.62f * t.peakRpm
+                                       : t.peakRpm + (p[0] - 0.62f) / 0.38f * (t.maxRpm - t.peakRpm);
+        c.push_back(Json::array({std::round(rpm), std::round(t.peakTorque * p[1])}));
+    }
+    return c;
 }
 
 // How far the enter volume reaches out beside a vehicle's body: the player can get in from a natural
@@ -116,7 +168,7 @@ Json KitVehicleFields(float halfWidth, float maxVelocity, float torque, bool has
     return k;
 }
 
-Json Car(const CarShape& s) {
+Json Car(const CarShape& s, const Tuning& t) {
     const float hw = s.width / 2, hl = s.length / 2;
     const float bodyY = s.clearance + s.bodyHeight / 2;
     Json body = {{"name", "Body"}, {"children", Json::array()}};
@@ -147,6 +199,8 @@ Json Car(const CarShape& s) {
     parts.push_back(door);
     const float ft = s.frontTrack > 0 ? s.frontTrack : s.track;
     const float wy = s.wheelRadius;
+    // The weight on each axle follows where the centre of mass sits between them.
+    const float frontShare = std::clamp(0.5f + t.comZ / s.wheelBase, 0.2f, 0.8f);
     const V3 wheelAt[4] = {{-ft / 2, wy, s.wheelBase / 2},
                            {ft / 2, wy, s.wheelBase / 2},
                            {-s.track / 2, wy, -s.wheelBase / 2},
@@ -159,10 +213,12 @@ Json Car(const CarShape& s) {
     Json wheels = {{"name", "Wheels"}, {"children", Json::array()}};
     // The wheel colliders sit at the axle's height plus the suspension's reach.
     for (int i = 0; i < 4; ++i) {
-        const V3 at{wheelAt[i].x, wheelAt[i].y + 0.15f, wheelAt[i].z};
-        wheels["children"].push_back(WheelCollider(wn[i], at, s.wheelRadius, 25, s.mass));
+        const V3 at{wheelAt[i].x, wheelAt[i].y + kRideExtension, wheelAt[i].z};
+        const float load = s.mass * (i < 2 ? frontShare : 1 - frontShare) / 2;
+        wheels["children"].push_back(WheelCollider(wn[i], at, s.wheelRadius, 25, load, t.grip));
     }
 
+    const float boxCentreY = s.clearance + (s.bodyHeight + s.cabinHeight) / 2;
     Json kit = KitVehicleFields(hw, s.maxSpeedKmh / 3.6f, s.mass * 1.2f, true);
     kit["type"] = "CarControllerSetupV2";
     kit["doEnterAnimation"] = true;
@@ -178,7 +234,26 @@ Json Car(const CarShape& s) {
                  {"RearLeftWheelTransform", Ref("Body/WheelRL")},
                  {"RearRightWheelTransform", Ref("Body/WheelRR")},
                  {"maxspeed", s.maxSpeedKmh},
-                 {"brakeTorque", s.mass * 2},
+                 {"wheelTypeChoise", t.drive},
+                 {"centerOfMassOffset", Vec({0, t.comHeight - boxCentreY, t.comZ})},
+                 {"engineTorqueCurve", TorqueCurve(t)},
+                 {"minEngineRPM", std::round(t.peakRpm * 0.2f)},
+                 {"maxEngineRPM", t.maxRpm},
+                 {"gearShiftUpRPM", std::round(t.maxRpm * 0.92f)},
+                 {"gearShiftDownRPM", std::round(t.peakRpm * 0.7f)},
+                 {"gearRatios", t.gears},
+                 {"finalRatio", t.finalRatio},
+                 {"aerodynamicDrag", t.aeroDrag},
+                 {"engineBrakeTorque", t.engineBrake},
+                 // Enough to lock the wheels; the anti-lock holds them at the tyres' peak.
+                 {"brakeTorque", std::round(s.mass * 9.81f * s.wheelRadius * t.grip * 0.8f)},
+                 {"handbrakeTorque", std::round(s.mass * 9.81f * s.wheelRadius * t.grip)},
+                 {"steerAngle", t.steerAngle},
+                 {"highspeedsteerAngle", t.highSpeedSteerAngle},
+                 {"highspeedsteerAngleAtspeed", t.highSpeedSteerAtKmh},
+                 {"antiRollFrontHorizontal", std::round(s.mass * 8)},
+                 {"antiRollRearHorizontal", std::round(s.mass * 6)},
+                 {"downForce", std::round(s.mass * 0.001f * 100) / 100},
                  {"canControl", false},
                  {"engineRunning", false}};
     const float height = s.clearance + s.bodyHeight + s.cabinHeight;
@@ -189,7 +264,7 @@ Json Car(const CarShape& s) {
           {{"type", "BoxCollider"},
            {"center", Vec({0, s.clearance + (s.bodyHeight + s.cabinHeight) / 2, 0})},
            {"size", Vec({s.width, s.bodyHeight + s.cabinHeight, s.length})}},
-          {{"type", "KitHealth"}},
+          {{"type", "KitHealth"}, {"MaxHealth", t.health}, {"Health", t.health}},
           phys,
           kit,
           {{"type", "CarTransitionSetup"}, {"vehicelEnterArea", Ref("VehicleArea")}},
@@ -220,10 +295,11 @@ Json Bike(const std::string& name, float length, float wheelR, float mass, Rgb c
     parts.push_back(bar);
     parts.push_back(WheelMesh("WheelFront", {0, wheelR, hl - wheelR}, wheelR, motor ? 0.12f : 0.05f));
     parts.push_back(WheelMesh("WheelRear", {0, wheelR, -hl + wheelR}, wheelR, motor ? 0.14f : 0.05f));
-    Json wheels = {{"name", "Wheels"},
-                   {"children",
-                    {WheelCollider("Front", {0, wheelR + 0.15f, hl - wheelR}, wheelR, 10, mass * 2),
-                     WheelCollider("Rear", {0, wheelR + 0.15f, -hl + wheelR}, wheelR, 10, mass * 2)}}};
+    Json wheels = {
+        {"name", "Wheels"},
+        {"children",
+         {WheelCollider("Front", {0, wheelR + kRideExtension, hl - wheelR}, wheelR, 10, mass / 2, 1.0f),
+          WheelCollider("Rear", {0, wheelR + kRideExtension, -hl + wheelR}, wheelR, 10, mass / 2, 1.0f)}}};
     Json kit = KitVehicleFields(0.2f, maxKmh / 3.6f, mass * (motor ? 1.5f : 0.8f), false);
     kit["type"] = "Motorbike";
     kit["isBikeRiding"] = true;
@@ -294,6 +370,26 @@ Json Train() {
 std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     const Rgb dark{0.2f, 0.22f, 0.25f};
     std::vector<std::pair<std::string, Json>> out;
+    // health, drive, peak torque at rpm, top rpm, gears, final ratio, drag, engine braking, grip,
+    // centre of mass height (and forward offset)
+    const Tuning kHatchback{600,  "FWD", 178, 4000, 6500, {3.5f, 2.1f, 1.45f, 1.1f, 0.88f},
+                            4.1f, 0.55f, 45,  1.0f, 0.5f, 0.2f};
+    const Tuning kSedan{700,  "FWD", 235, 4000, 6500, {3.4f, 2.05f, 1.4f, 1.08f, 0.85f},
+                        3.9f, 0.6f,  55,  1.0f, 0.5f, 0.2f};
+    Tuning kPolice{900,  "RWD", 300, 4500,  7000,  {3.3f, 2.1f, 1.5f, 1.15f, 0.92f, 0.76f},
+                   3.6f, 0.6f,  60,  1.05f, 0.48f, 0.1f};
+    // A city bus: a heavy diesel governed at its top speed, tyres that grip less, the weight low.
+    Tuning kBus{1800, "RWD", 750, 1400, 2600, {5.0f, 3.0f, 1.9f, 1.3f, 1.0f},
+                4.5f, 3.5f,  160, 0.8f, 1.0f, -0.5f};
+    kBus.steerAngle = 38;
+    kBus.highSpeedSteerAngle = 10;
+    kBus.highSpeedSteerAtKmh = 80;
+    // Its front wheels sit almost together, so it leans on the rear pair: the weight low and back.
+    Tuning kRickshaw{450,  "RWD", 16, 4500,  7000,  {3.0f, 2.0f, 1.4f, 1.05f},
+                     7.0f, 0.8f,  3,  0.85f, 0.42f, -0.3f};
+    kRickshaw.steerAngle = 30;
+    kRickshaw.highSpeedSteerAngle = 8;
+    kRickshaw.highSpeedSteerAtKmh = 50;
     out.push_back({"Hatchback.json", Car({"Hatchback",
                                           1.7f,
                                           3.8f,
@@ -308,8 +404,9 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                                           1100,
                                           {0.2f, 0.45f, 0.8f},
                                           {0.2f, 0.45f, 0.8f},
-                                          160,
-                                          0.55f})});
+                                          170,
+                                          0.55f},
+                                         kHatchback)});
     // The taxi and the police car are sedans in other colours (the police car a little longer and heavier).
     const CarShape sedan{"Sedan",
                          1.8f,
@@ -325,14 +422,14 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                          1400,
                          {0.55f, 0.1f, 0.12f},
                          {0.55f, 0.1f, 0.12f},
-                         180,
+                         185,
                          0.55f};
-    out.push_back({"Sedan.json", Car(sedan)});
+    out.push_back({"Sedan.json", Car(sedan, kSedan)});
     CarShape taxiShape = sedan;
     taxiShape.name = "Taxi";
     taxiShape.body = taxiShape.cabin = {0.95f, 0.78f, 0.1f};
-    taxiShape.maxSpeedKmh = 170;
-    Json taxi = Car(taxiShape);
+    taxiShape.maxSpeedKmh = 185;
+    Json taxi = Car(taxiShape, kSedan);
     taxi["children"][0]["children"].push_back(Part("RoofSign", "Box", {0, 0.35f + 0.7f + 0.6f + 0.15f, -0.2f},
                                                    {0.6f, 0.25f, 0.3f}, {1, 1, 0.9f}, {0.6f, 0.6f, 0.4f}));
     out.push_back({"Taxi.json", taxi});
@@ -342,8 +439,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     policeShape.mass = 1500;
     policeShape.body = {0.92f, 0.92f, 0.95f};
     policeShape.cabin = {0.1f, 0.15f, 0.45f};
-    policeShape.maxSpeedKmh = 200;
-    Json police = Car(policeShape);
+    policeShape.maxSpeedKmh = 210;
+    Json police = Car(policeShape, kPolice);
     police["children"][0]["children"].push_back(Part("LightBarRed", "Box", {-0.3f, 1.8f, -0.2f},
                                                      {0.55f, 0.15f, 0.25f}, {0.9f, 0.1f, 0.1f},
                                                      {0.7f, 0.05f, 0.05f}));
@@ -354,7 +451,7 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     CarShape bus{"Bus", 2.5f, 11,  2.6f, 0.45f, 0, 0, 0, 0.5f, 6.5f, 2.1f, 9000, {0.2f, 0.55f, 0.3f},
                  dark,  90,   1.2f};
     bus.bus = true;
-    Json busJson = Car(bus);
+    Json busJson = Car(bus, kBus);
     for (float z : {-3.5f, -1.5f, 0.5f, 2.5f})
         for (float x : {-1.26f, 1.26f})
             busJson["children"][0]["children"].push_back(
@@ -380,7 +477,7 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                   0.55f};
     rick.autoRickshaw = true;
     rick.frontTrack = 0.2f;
-    out.push_back({"AutoRickshaw.json", Car(rick)});
+    out.push_back({"AutoRickshaw.json", Car(rick, kRickshaw)});
     out.push_back({"Motorbike.json", Bike("Motorbike", 2.1f, 0.32f, 180, {0.1f, 0.1f, 0.12f}, 150, true)});
     out.push_back({"Bicycle.json", Bike("Bicycle", 1.75f, 0.34f, 18, {0.2f, 0.6f, 0.85f}, 30, false)});
     out.push_back({"Train.json", Train()});

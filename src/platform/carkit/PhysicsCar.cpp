@@ -140,7 +140,9 @@ void PhysicsCar::Repair() {
 
 float PhysicsCar::DamageForImpact(float deltaV) const {
     if (!std::isfinite(deltaV) || deltaV <= damageMinImpactSpeed) return 0;
-    return std::min(maxDamagePerHit, (deltaV - damageMinImpactSpeed) * damageMultiplier);
+    const float span = std::max(damageFullImpactSpeed - damageMinImpactSpeed, 1e-3f);
+    const float share = std::min((deltaV - damageMinImpactSpeed) / span, 1.0f);
+    return maxDamagePerHit * share * share;
 }
 
 float PhysicsCar::TorqueAt(float rpm) const {
@@ -199,7 +201,7 @@ void PhysicsCar::AntiRoll(WheelCollider* left, WheelCollider* right, float stiff
     const float travelL = gl ? left->suspensionExtension() / dl : 1;
     const float travelR = gr ? right->suspensionExtension() / dr : 1;
     const float force = (travelL - travelR) * stiffness;
-    const Vec3 up = transform()->up();
+    const Vec3 up = rb->rotation() * Vec3(0, 1, 0);
     Vec3 p;
     Quat q;
     if (gl) {
@@ -212,11 +214,7 @@ void PhysicsCar::AntiRoll(WheelCollider* left, WheelCollider* right, float stiff
     }
 }
 
-void PhysicsCar::FixedUpdate() {
-    Rigidbody* rb = rigid_.get();
-    if (!rb) return;
-    const float dt = Time::fixedDeltaTime();
-
+void PhysicsCar::ReadInputs() {
     if (override_) {
         throttleInput = overrideRecord_.throttleInput;
         brakeInput = overrideRecord_.brakeInput;
@@ -232,105 +230,120 @@ void PhysicsCar::FixedUpdate() {
         handbrakeInput = Input::GetKey(KeyCode::Space) ? 1.0f : 0.0f;
     }
     if (!canControl) {
-        // Nobody at the wheel: the car rolls on.
+        // Nobody at the wheel: the car rolls on against its held brake.
         throttleInput = brakeInput = steerInput = handbrakeInput = boostInput = 0;
     }
     throttleInput = Clean(throttleInput, 0, 1);
     brakeInput = Clean(brakeInput, 0, 1);
     steerInput = Clean(steerInput, -1, 1);
     handbrakeInput = Clean(handbrakeInput, 0, 1);
+}
 
-    const Vec3 fwdDir = transform()->forward();
-    const Vec3 vel = rb->velocity();
-    const float fwd = glm::dot(vel, fwdDir);
-    speed_ = fwd * 3.6f;
-
-    WheelCollider* fl = FrontLeftWheelCollider.get();
-    WheelCollider* fr = FrontRightWheelCollider.get();
-    WheelCollider* rl = RearLeftWheelCollider.get();
-    WheelCollider* rr = RearRightWheelCollider.get();
-    WheelCollider* all[4] = {fl, fr, rl, rr};
-    bool driven[4] = {wheelTypeChoise != PhysicsCarDrive::RWD, wheelTypeChoise != PhysicsCarDrive::RWD,
-                      wheelTypeChoise != PhysicsCarDrive::FWD, wheelTypeChoise != PhysicsCarDrive::FWD};
-    int drivenCount = 0;
-    float wheelRpm = 0;
+PhysicsCar::StepState PhysicsCar::BeginStep(Rigidbody* rb) const {
+    StepState s;
+    s.rb = rb;
+    s.dt = Time::fixedDeltaTime();
+    // The body's pose in the simulation: an interpolated transform lags it by up to a step.
+    const Quat rot = rb->rotation();
+    s.forward = rot * Vec3(0, 0, 1);
+    s.up = rot * Vec3(0, 1, 0);
+    s.velocity = rb->velocity();
+    s.forwardSpeed = glm::dot(s.velocity, s.forward);
+    WheelCollider* all[4] = {FrontLeftWheelCollider.get(), FrontRightWheelCollider.get(),
+                             RearLeftWheelCollider.get(), RearRightWheelCollider.get()};
     for (int i = 0; i < 4; ++i) {
-        if (all[i] && driven[i]) {
-            ++drivenCount;
-            wheelRpm += all[i]->rpm();
-        }
+        s.wheels[i] = all[i];
+        s.driven[i] = all[i] && (i < 2 ? wheelTypeChoise != PhysicsCarDrive::RWD
+                                       : wheelTypeChoise != PhysicsCarDrive::FWD);
+        s.drivenCount += s.driven[i] ? 1 : 0;
+        s.groundedCount += (all[i] && all[i]->isGrounded()) ? 1 : 0;
     }
-    if (drivenCount > 0) wheelRpm /= static_cast<float>(drivenCount);
+    return s;
+}
 
-    Gearbox(wheelRpm, fwd);
-    const bool reverse = gear_ < 0;
-    const float drive = reverse ? brakeInput : throttleInput;
-    const float brake = reverse ? throttleInput : brakeInput;
+void PhysicsCar::FixedUpdate() {
+    Rigidbody* rb = rigid_.get();
+    if (!rb) return;
+    ReadInputs();
+    StepState s = BeginStep(rb);
+    speed_ = s.forwardSpeed * 3.6f;
 
-    // Engine torque at the wheels, faded out at the top speed.
-    float wheelTorque = 0;
-    if (engineRunning && shiftTimer_ <= 0 && drive > 0 && drivenCount > 0 && engineRPM_ < maxEngineRPM) {
-        const float limit = reverse ? maxReverseSpeed : maxspeed;
-        const float fade = limit > 0 ? std::clamp((limit - std::abs(speed_)) / 4.0f, 0.0f, 1.0f) : 0.0f;
-        wheelTorque = TorqueAt(engineRPM_) * drive * GearRatio() * finalRatio * drivetrainEfficiency * fade;
-    }
+    float wheelRpm = 0;
+    for (int i = 0; i < 4; ++i)
+        if (s.driven[i]) wheelRpm += s.wheels[i]->rpm();
+    if (s.drivenCount > 0) wheelRpm /= static_cast<float>(s.drivenCount);
+    Gearbox(wheelRpm, s.forwardSpeed);
+    s.reverse = gear_ < 0;
+    s.drive = s.reverse ? brakeInput : throttleInput;
+    s.brake = s.reverse ? throttleInput : brakeInput;
 
-    // Steering: the reachable angle shrinks with speed, and the wheels turn at a limited rate.
+    Steering(s);
+    float motors[4] = {0, 0, 0, 0}, brakes[4] = {0, 0, 0, 0};
+    Drive(s, motors);
+    Brakes(s, brakes);
+    ApplyToWheels(s, motors, brakes);
+    BodyForces(s);
+    Stability(s);
+    SteeringHelper(s);
+}
+
+void PhysicsCar::Steering(const StepState& s) {
+    // The reachable angle shrinks with speed, and the wheels turn at a limited rate.
     const float share = highspeedsteerAngleAtspeed > 0
                             ? std::clamp(std::abs(speed_) / highspeedsteerAngleAtspeed, 0.0f, 1.0f)
                             : 1;
     const float limit = steerAngle + (highspeedsteerAngle - steerAngle) * share;
     const float targetSteer = steerInput * limit;
-    const float stepSteer = steeringSpeed * dt;
+    const float stepSteer = steeringSpeed * s.dt;
     currentSteer_ += std::clamp(targetSteer - currentSteer_, -stepSteer, stepSteer);
+}
 
-    const PhysicsGroundMaterials& ground = PhysicsGroundMaterials::Instance();
-    const PhysicsCarSettings& settings = PhysicsCarSettings::Instance();
-    // The scene-wide services are looked up once, not searched for every step.
-    if (!settings.dontUseSkidmarks && !skidmarks_) skidmarks_ = PhysicsSkidmarks::Instance();
-    PhysicsSkidmarks* skids = settings.dontUseSkidmarks ? nullptr : skidmarks_.get();
-    if (!ground.terrainFrictions.empty() && !sceneManager_)
-        sceneManager_ = PhysicsCarSceneManager::Instance();
-    const PhysicsCarSceneManager* scene = ground.terrainFrictions.empty() ? nullptr : sceneManager_.get();
-
-    // Drive torque per wheel: traction control caps each at what its tyre can put down and eases off
-    // while it spins past the peak; both wheels of an axle then get the lower of the two, so a launch
-    // at the limit pushes straight.
-    float motors[4] = {0, 0, 0, 0};
+void PhysicsCar::Drive(const StepState& s, float motors[4]) const {
+    // Engine torque at the wheels; at the speed cap it fades out over the last 4 km/h.
+    float wheelTorque = 0;
+    if (engineRunning && shiftTimer_ <= 0 && s.drive > 0 && s.drivenCount > 0 && engineRPM_ < maxEngineRPM) {
+        const float limit = s.reverse ? maxReverseSpeed : maxspeed;
+        const float fade = limit > 0 ? std::clamp((limit - std::abs(speed_)) / 4.0f, 0.0f, 1.0f) : 0.0f;
+        wheelTorque = TorqueAt(engineRPM_) * s.drive * GearRatio() * finalRatio * drivetrainEfficiency * fade;
+    }
+    // Traction control caps each wheel at what its tyre can put down and eases off while it spins past
+    // the peak; both wheels of an axle then get the lower of the two, so a launch at the limit pushes
+    // straight.
     for (int i = 0; i < 4; ++i) {
-        WheelCollider* w = all[i];
-        if (!w || !driven[i]) continue;
-        float motor = wheelTorque / static_cast<float>(drivenCount);
+        WheelCollider* w = s.wheels[i];
+        if (!w || !s.driven[i]) continue;
+        float motor = wheelTorque / static_cast<float>(s.drivenCount);
         WheelHit hit;
         if (TCS && motor != 0 && w->GetGroundHit(hit)) {
             const float r = std::max(w->radius, 1e-3f);
             const float grip = hit.force * w->forwardFriction.Peak() * r;
             motor = std::clamp(motor, -grip, grip);
             const float surface = w->rpm() * 6.2831853f / 60.0f * r;
-            const float slipRatio = (surface - fwd) / std::max(std::abs(fwd), 1.0f);
-            const float over = std::abs(slipRatio) - std::max(w->forwardFriction.extremumSlip, 0.02f);
-            if (over > 0 && slipRatio * motor > 0) {
-                motor *= std::clamp(1 - over / std::max(w->forwardFriction.extremumSlip, 0.02f), 0.0f, 1.0f);
-            }
+            const float slipRatio = (surface - s.forwardSpeed) / std::max(std::abs(s.forwardSpeed), 1.0f);
+            const float peak = std::max(w->forwardFriction.extremumSlip, 0.02f);
+            const float over = std::abs(slipRatio) - peak;
+            if (over > 0 && slipRatio * motor > 0) motor *= std::clamp(1 - over / peak, 0.0f, 1.0f);
         }
         motors[i] = motor;
     }
     if (TCS) {
         for (int axle = 0; axle < 4; axle += 2) {
-            if (!all[axle] || !all[axle + 1] || !driven[axle]) continue;
+            if (!s.wheels[axle] || !s.wheels[axle + 1] || !s.driven[axle]) continue;
             const float m =
                 std::abs(motors[axle]) < std::abs(motors[axle + 1]) ? motors[axle] : motors[axle + 1];
             motors[axle] = motors[axle + 1] = m;
         }
     }
+}
 
-    // Brakes: anti-lock keeps each wheel short of its tyre's grip, where it still turns and brakes best;
-    // an axle brakes evenly so the car stops straight.
-    float brakes[4] = {0, 0, 0, 0};
+void PhysicsCar::Brakes(const StepState& s, float brakes[4]) const {
+    // Anti-lock keeps each wheel short of its tyre's grip, where it still turns and brakes best; an axle
+    // brakes evenly so the car stops straight. The handbrake locks the rear wheels outright.
+    const float pedal = canControl ? s.brake : std::max(s.brake, unattendedBrake);
     for (int i = 0; i < 4; ++i) {
-        WheelCollider* w = all[i];
+        WheelCollider* w = s.wheels[i];
         if (!w) continue;
-        brakes[i] = brake * brakeTorque;
+        brakes[i] = pedal * brakeTorque;
         WheelHit hit;
         if (ABS && brakes[i] > 0 && w->GetGroundHit(hit)) {
             brakes[i] = std::min(
@@ -339,21 +352,40 @@ void PhysicsCar::FixedUpdate() {
     }
     if (ABS) {
         for (int axle = 0; axle < 4; axle += 2) {
-            if (!all[axle] || !all[axle + 1]) continue;
+            if (!s.wheels[axle] || !s.wheels[axle + 1]) continue;
             brakes[axle] = brakes[axle + 1] = std::min(brakes[axle], brakes[axle + 1]);
         }
     }
+    for (int i = 2; i < 4; ++i) brakes[i] = std::max(brakes[i], handbrakeInput * handbrakeTorque);
+    // Engine braking off the throttle: the engine's friction, through the gears, holds the driven
+    // wheels back; it fades out towards idle, so it never holds a crawling car.
+    if (s.drive < 0.05f && s.drivenCount > 0 && engineBrakeTorque > 0) {
+        const float share =
+            std::clamp((engineRPM_ - minEngineRPM) / std::max(maxEngineRPM - minEngineRPM, 1.0f), 0.0f, 1.0f);
+        const float atWheels = engineBrakeTorque * share * std::abs(GearRatio()) * finalRatio /
+                               static_cast<float>(s.drivenCount);
+        for (int i = 0; i < 4; ++i)
+            if (s.driven[i]) brakes[i] += atWheels;
+    }
+}
+
+void PhysicsCar::ApplyToWheels(const StepState& s, const float motors[4], const float brakes[4]) {
+    const PhysicsGroundMaterials& ground = PhysicsGroundMaterials::Instance();
+    const PhysicsCarSettings& settings = PhysicsCarSettings::Instance();
+    // The scene-wide services are looked up once, not searched for every step.
+    if (!settings.dontUseSkidmarks && !skidmarks_) skidmarks_ = PhysicsSkidmarks::Instance();
+    SkidMarks* skids = settings.dontUseSkidmarks ? nullptr : skidmarks_.get();
+    if (!ground.terrainFrictions.empty() && !sceneManager_)
+        sceneManager_ = PhysicsCarSceneManager::Instance();
+    const PhysicsCarSceneManager* scene = ground.terrainFrictions.empty() ? nullptr : sceneManager_.get();
 
     for (int i = 0; i < 4; ++i) {
-        WheelCollider* w = all[i];
+        WheelCollider* w = s.wheels[i];
         if (!w) continue;
         WheelHit hit;
         const bool grounded = w->GetGroundHit(hit);
         w->motorTorque = motors[i];
-
-        float b = brakes[i];
-        if (i >= 2) b = std::max(b, handbrakeInput * handbrakeTorque);
-        w->brakeTorque = b;
+        w->brakeTorque = brakes[i];
         w->steerAngle = i < 2 ? currentSteer_ + misalignment_ : 0;
 
         // Ground material: grip of the surface, slip for skid marks.
@@ -371,50 +403,80 @@ void PhysicsCar::FixedUpdate() {
         }
         WheelState& st = wheels_[i];
         const float slip = grounded ? (std::abs(hit.forwardSlip) + std::abs(hit.sidewaysSlip)) * 0.5f : 0.0f;
-        st.totalSlip += (slip - st.totalSlip) * std::clamp(dt * 10, 0.0f, 1.0f);
+        st.totalSlip += (slip - st.totalSlip) * std::clamp(s.dt * 10, 0.0f, 1.0f);
         const float threshold = row ? row->slip : 0.25f;
-        if (skids && grounded && st.totalSlip > threshold && glm::length(vel) > 1) {
+        if (skids && grounded && st.totalSlip > threshold && glm::length(s.velocity) > 1) {
             st.lastSkidmark =
-                skids->AddSkidMark(hit.point + vel * dt, hit.normal, std::min(st.totalSlip, 1.0f), 0.25f,
-                                   st.lastSkidmark, groundIndex);
+                skids->AddSkidMark(hit.point + s.velocity * s.dt, hit.normal, std::min(st.totalSlip, 1.0f),
+                                   0.25f, st.lastSkidmark, row ? row->skidmark : 0);
         } else {
             st.lastSkidmark = -1;
         }
     }
+}
 
-    AntiRoll(fl, fr, antiRollFrontHorizontal);
-    AntiRoll(rl, rr, antiRollRearHorizontal);
-    int groundedCount = 0;
-    for (WheelCollider* w : all) groundedCount += (w && w->isGrounded()) ? 1 : 0;
-    if (groundedCount > 0 && downForce > 0) rb->AddForce(-transform()->up() * downForce * fwd * fwd);
+void PhysicsCar::BodyForces(const StepState& s) {
+    AntiRoll(s.wheels[0], s.wheels[1], antiRollFrontHorizontal);
+    AntiRoll(s.wheels[2], s.wheels[3], antiRollRearHorizontal);
+    if (s.groundedCount > 0 && downForce > 0)
+        s.rb->AddForce(-s.up * downForce * s.forwardSpeed * s.forwardSpeed);
+    // Air resistance against the whole motion: with the engine's power it sets the top speed.
+    if (aerodynamicDrag > 0) s.rb->AddForce(-s.velocity * glm::length(s.velocity) * aerodynamicDrag);
+}
 
-    // Stability control: pull the yaw rate towards what the steered front wheels ask for.
-    if (ESP && groundedCount >= 3 && std::abs(fwd) > 3 && fl && rl) {
-        const float wheelbase =
-            std::max(glm::length(fl->transform()->position() - rl->transform()->position()), 0.5f);
-        const Vec3 up = transform()->up();
-        const float wanted = fwd * std::tan(currentSteer_ * kDeg2Rad) / wheelbase;
-        const Vec3 w = rb->angularVelocity();
-        const float yawRate = glm::dot(w, up);
-        rb->SetAngularVelocity(w + up * ((wanted - yawRate) * std::clamp(ESPStrength * dt, 0.0f, 1.0f)));
+void PhysicsCar::Stability(const StepState& s) {
+    const Vec3 planar = s.velocity - s.up * glm::dot(s.velocity, s.up);
+    const float planarSpeed = glm::length(planar);
+    bodySlip_ = 0;
+    if (planarSpeed > 1) {
+        const Vec3 dir = planar / planarSpeed;
+        const Vec3 heading = s.forwardSpeed >= 0 ? s.forward : -s.forward;
+        bodySlip_ = std::atan2(glm::dot(glm::cross(dir, heading), s.up), glm::dot(dir, heading)) * kRad2Deg;
     }
-
-    // Steering helper: a touch of the velocity follows the heading while the car grips.
-    if (steeringHelper > 0 && groundedCount >= 3 && std::abs(fwd) > 2) {
-        const Vec3 up = transform()->up();
-        const Vec3 planar = vel - up * glm::dot(vel, up);
-        const float len = glm::length(planar);
-        if (len > 1e-3f) {
-            const Vec3 heading = fwd >= 0 ? fwdDir : -fwdDir;
-            const float angle =
-                std::atan2(glm::dot(glm::cross(planar / len, heading), up), glm::dot(planar / len, heading));
-            if (std::abs(angle) < 1.0f) {
-                const Quat turn =
-                    glm::angleAxis(angle * std::clamp(steeringHelper * dt * 10, 0.0f, 1.0f), up);
-                rb->SetVelocity(turn * planar + up * glm::dot(vel, up));
-            }
-        }
+    WheelCollider* fl = s.wheels[0];
+    WheelCollider* rl = s.wheels[2];
+    if (!ESP || handbrakeInput > 0.1f || s.groundedCount < 3 || std::abs(s.forwardSpeed) <= 3 || !fl || !rl)
+        return;
+    // What the tyres can hold sideways: their grip coefficients weighted by the loads they carry.
+    float load = 0, grip = 0;
+    for (WheelCollider* w : s.wheels) {
+        WheelHit hit;
+        if (!w || !w->GetGroundHit(hit)) continue;
+        load += hit.force;
+        grip += hit.force * w->sidewaysFriction.Peak();
     }
+    const float lateral = s.rb->mass > 0 ? grip / s.rb->mass : 0;  // m/s^2
+    const float v = std::abs(s.forwardSpeed);
+    const float maxYaw = std::clamp(ESPGripShare, 0.0f, 1.0f) * lateral / v;
+
+    const float wheelbase =
+        std::max(glm::length(fl->transform()->position() - rl->transform()->position()), 0.5f);
+    float wanted = s.forwardSpeed * std::tan(currentSteer_ * kDeg2Rad) / wheelbase;
+    wanted = std::clamp(wanted, -maxYaw, maxYaw);
+    // Sliding past the limit: turn the heading back towards the path (3 rad/s per radian of excess).
+    const float limit = std::max(ESPSlipLimit, 0.0f);
+    const float excess = bodySlip_ > limit    ? bodySlip_ - limit
+                         : bodySlip_ < -limit ? bodySlip_ + limit
+                                              : 0.0f;
+    wanted -= 3.0f * excess * kDeg2Rad * (s.forwardSpeed >= 0 ? 1.0f : -1.0f);
+
+    const Vec3 w = s.rb->angularVelocity();
+    const float yawRate = glm::dot(w, s.up);
+    s.rb->SetAngularVelocity(w + s.up * ((wanted - yawRate) * std::clamp(ESPStrength * s.dt, 0.0f, 1.0f)));
+}
+
+void PhysicsCar::SteeringHelper(const StepState& s) {
+    // A touch of the velocity follows the heading while the car grips.
+    if (steeringHelper <= 0 || s.groundedCount < 3 || std::abs(s.forwardSpeed) <= 2) return;
+    const Vec3 planar = s.velocity - s.up * glm::dot(s.velocity, s.up);
+    const float len = glm::length(planar);
+    if (len <= 1e-3f) return;
+    const Vec3 heading = s.forwardSpeed >= 0 ? s.forward : -s.forward;
+    const float angle =
+        std::atan2(glm::dot(glm::cross(planar / len, heading), s.up), glm::dot(planar / len, heading));
+    if (std::abs(angle) >= 1.0f) return;
+    const Quat turn = glm::angleAxis(angle * std::clamp(steeringHelper * s.dt * 10, 0.0f, 1.0f), s.up);
+    s.rb->SetVelocity(turn * planar + s.up * glm::dot(s.velocity, s.up));
 }
 
 void PhysicsCar::Update() {
@@ -484,8 +546,11 @@ void PhysicsCar::Fields(FieldList<PhysicsCar>& f) {
     f("maxspeed", &PhysicsCar::maxspeed);
     f("_maxSpeed", &PhysicsCar::_maxSpeed);
     f("maxReverseSpeed", &PhysicsCar::maxReverseSpeed);
+    f("engineBrakeTorque", &PhysicsCar::engineBrakeTorque);
+    f("aerodynamicDrag", &PhysicsCar::aerodynamicDrag);
     f("brakeTorque", &PhysicsCar::brakeTorque);
     f("handbrakeTorque", &PhysicsCar::handbrakeTorque);
+    f("unattendedBrake", &PhysicsCar::unattendedBrake);
     f("ABS", &PhysicsCar::ABS);
     f("TCS", &PhysicsCar::TCS);
     f("ABSThreshold", &PhysicsCar::ABSThreshold);
@@ -499,8 +564,10 @@ void PhysicsCar::Fields(FieldList<PhysicsCar>& f) {
     f("steeringHelper", &PhysicsCar::steeringHelper);
     f("ESP", &PhysicsCar::ESP);
     f("ESPStrength", &PhysicsCar::ESPStrength);
+    f("ESPGripShare", &PhysicsCar::ESPGripShare);
+    f("ESPSlipLimit", &PhysicsCar::ESPSlipLimit);
     f("damageMinImpactSpeed", &PhysicsCar::damageMinImpactSpeed);
-    f("damageMultiplier", &PhysicsCar::damageMultiplier);
+    f("damageFullImpactSpeed", &PhysicsCar::damageFullImpactSpeed);
     f("maxDamagePerHit", &PhysicsCar::maxDamagePerHit);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The car-physics kit's car: four wheel colliders driven by an engine with a torque curve through an
-// automatic gearbox, with brakes (anti-lock), handbrake, speed-sensitive steering, traction control,
-// anti-roll bars and collision damage. Input comes from the public input fields, or, while a controller
-// overrides them, from its PhysicsCarInputs record.
+// automatic gearbox, with brakes (anti-lock), handbrake, engine braking, speed-sensitive steering,
+// traction control, a stability aid bounded by the tyres' grip, anti-roll bars, aerodynamic drag and
+// collision damage. Input comes from the public input fields, or, while a controller overrides them,
+// from its PhysicsCarInputs record.
 //
 // Game hooks: DamageHealth(damage) receives every collision's damage (capped at 10 per hit) and
 // UpdateMaxSpeed() is where the game derives `maxspeed` from the car's health; both are virtual and
@@ -21,7 +22,7 @@ namespace platform {
 
 class Rigidbody;
 class WheelCollider;
-class PhysicsSkidmarks;
+class SkidMarks;
 class PhysicsCarSceneManager;
 
 enum class PhysicsCarDrive { FWD, RWD, AWD };
@@ -62,13 +63,16 @@ public:
     float gearShiftUpRPM = 6300;
     float gearShiftDownRPM = 3000;
     float gearShiftingDelay = 0.2f;
-    float maxspeed = 200;        // km/h, the current top speed
-    float _maxSpeed = 0;         // km/h, the full top speed (taken from maxspeed at wake-up)
-    float maxReverseSpeed = 30;  // km/h
+    float maxspeed = 200;          // km/h, a cap on the speed (the health rules lower it)
+    float _maxSpeed = 0;           // km/h, the full cap (taken from maxspeed at wake-up)
+    float maxReverseSpeed = 30;    // km/h
+    float engineBrakeTorque = 40;  // newton metres of engine friction at maxEngineRPM, off the throttle
+    float aerodynamicDrag = 0.4f;  // newtons per (m/s)^2: half the air density x drag coefficient x area
 
     // ----- brakes and steering -----
     float brakeTorque = 2800;      // per wheel at full brake
     float handbrakeTorque = 5000;  // rear wheels
+    float unattendedBrake = 0.3f;  // share of brakeTorque held while nobody is at the wheel
     bool ABS = true;
     bool TCS = true;
     float ABSThreshold = 0.9f;               // share of the tyre's grip the brakes may ask for
@@ -80,12 +84,19 @@ public:
     float antiRollRearHorizontal = 7000;
     float downForce = 1.2f;       // newtons per (m/s)^2
     float steeringHelper = 0.1f;  // 0..1: how much the velocity follows the heading
-    bool ESP = true;              // yaw-rate control: the car turns as its front wheels ask
-    float ESPStrength = 4;        // per second
+    // Stability aid: the yaw rate follows what the steered front wheels ask for, but never past what the
+    // tyres can hold at this speed (ESPGripShare of their grip), and a car sliding past ESPSlipLimit
+    // degrees of body slip is turned back towards its path. Off while the handbrake is pulled.
+    bool ESP = true;
+    float ESPStrength = 4;       // per second
+    float ESPGripShare = 0.85f;  // 0..1
+    float ESPSlipLimit = 4;      // degrees
 
     // ----- damage -----
-    float damageMinImpactSpeed = 2;  // m/s of velocity change a hit needs to do any damage
-    float damageMultiplier = 1;      // damage per m/s above that
+    // Damage grows with the square of the velocity change above damageMinImpactSpeed and reaches
+    // maxDamagePerHit at damageFullImpactSpeed: bumps cost little, only a hard crash costs the most.
+    float damageMinImpactSpeed = 3;    // m/s
+    float damageFullImpactSpeed = 30;  // m/s
     float maxDamagePerHit = 10;
 
     // ----- input (this step) -----
@@ -119,6 +130,10 @@ public:
     bool changingGear() const { return shiftTimer_ > 0; }
     float damageTaken() const { return damageTaken_; }
     float steerMisalignment() const { return misalignment_; }
+    float steerAngleNow() const { return currentSteer_; }  // degrees at the front wheels
+    // Body slip in degrees: the heading's angle from the direction of travel, positive when the heading
+    // points to the right of it (the rear stepping out of a right-hand turn).
+    float bodySlip() const { return bodySlip_; }
     Rigidbody* rigid() const { return rigid_.get(); }
     std::vector<WheelCollider*> AllWheelColliders() const;
 
@@ -132,13 +147,35 @@ public:
     static void Fields(FieldList<PhysicsCar>& f);
 
 private:
+    // What one physics step works from, gathered once.
+    struct StepState {
+        Rigidbody* rb = nullptr;
+        WheelCollider* wheels[4] = {};  // FL, FR, RL, RR
+        bool driven[4] = {};
+        int drivenCount = 0;
+        int groundedCount = 0;
+        Vec3 forward{0, 0, 1}, up{0, 1, 0}, velocity{0};
+        float forwardSpeed = 0;  // m/s along the heading
+        float dt = 0.02f;
+        bool reverse = false;
+        float drive = 0, brake = 0;  // pedal shares in the direction of travel of the selected gear
+    };
     float TorqueAt(float rpm) const;
     float GearRatio() const;
     void ApplyHandling();
+    void ReadInputs();
+    StepState BeginStep(Rigidbody* rb) const;
     void Gearbox(float wheelRpm, float forwardSpeed);
+    void Steering(const StepState& s);
+    void Drive(const StepState& s, float motors[4]) const;
+    void Brakes(const StepState& s, float brakes[4]) const;
+    void ApplyToWheels(const StepState& s, const float motors[4], const float brakes[4]);
+    void BodyForces(const StepState& s);
     void AntiRoll(WheelCollider* left, WheelCollider* right, float stiffness);
+    void Stability(const StepState& s);
+    void SteeringHelper(const StepState& s);
     Ref<Rigidbody> rigid_;
-    Ref<PhysicsSkidmarks> skidmarks_;
+    Ref<SkidMarks> skidmarks_;
     Ref<PhysicsCarSceneManager> sceneManager_;
     PhysicsCarInputs overrideRecord_;
     bool override_ = false;
@@ -149,6 +186,7 @@ private:
     float currentSteer_ = 0;
     float damageTaken_ = 0;
     float misalignment_ = 0;
+    float bodySlip_ = 0;
     bool listening_ = false;
     struct WheelState {
         WheelFrictionCurve forward, sideways;  // curves before ground materials

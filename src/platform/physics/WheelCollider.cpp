@@ -137,10 +137,14 @@ void WheelCollider::BeginStep(float dt) {
     }
     asleep_ = false;
 
+    // The wheel rides on the body where the simulation has it: an interpolated transform shows the
+    // body up to a step behind, and rays cast from there would feel the ground (or a wall) late.
     const Transform* t = transform();
-    const Quat rot = t->rotation();
+    const Transform* bt = body_->transform();
+    const Quat toSim = body_->rotation() * glm::inverse(bt->rotation());
+    const Quat rot = toSim * t->rotation();
     const Vec3 up = rot * Vec3(0, 1, 0);
-    const Vec3 top = t->TransformPoint(center);
+    const Vec3 top = body_->position() + toSim * (t->TransformPoint(center) - bt->position());
     const float r = std::max(radius, 1e-3f);
     const float travel = std::max(suspensionDistance, 0.0f);
     inertia_ = std::max(0.5f * mass * r * r, 1e-3f);

@@ -76,8 +76,11 @@ TEST_F(PhysicsCarTest, BrakingAtAStandstillEngagesReverse) {
 }
 
 TEST_F(PhysicsCarTest, CrashDamageIsCappedPerHitAndRepairClearsTheKitDamage) {
-    EXPECT_EQ(car->DamageForImpact(1), 0);
-    EXPECT_NEAR(car->DamageForImpact(5), 3, 1e-5f);
+    // Nothing up to 3 m/s, the square of the excess after that, the cap from 30 m/s on.
+    EXPECT_EQ(car->DamageForImpact(3), 0);
+    EXPECT_NEAR(car->DamageForImpact(8.3f), 10 * (5.3f / 27) * (5.3f / 27), 1e-4f);  // a 30 km/h knock: 0.39
+    EXPECT_NEAR(car->DamageForImpact(16.5f), 2.5f, 1e-4f);
+    EXPECT_EQ(car->DamageForImpact(30), 10);
     EXPECT_EQ(car->DamageForImpact(40), 10);
 
     std::vector<float> hits;
