@@ -5,6 +5,7 @@
 #include "frame/audio/AudioManager.h"
 #include "frame/modes/ModesDataSo.h"
 #include "frame/popups/PopUpUI.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -17,6 +18,7 @@
 #include "platform/kit/character/KitFootsteps.h"
 #include "platform/kit/character/KitInput.h"
 #include "platform/kit/character/KitRagdoll.h"
+#include "platform/kit/vehicle/KitMotorcycle.h"
 #include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/kit/vehicle/KitVehicleCar.h"
 #include "platform/kit/vehicle/SetBoolVariable.h"
@@ -129,8 +131,12 @@ void DriveVehicles::Update() {
             canAdVehicleAdPlay = true;
         }
     }
+    // A vehicle destroyed under its driver (outside the door motions, which see to it themselves).
+    if (IsDriving && !VehicleToDrive && !DoorMotionRunning()) ReturnOnFoot();
     if (Ragdoller && Ragdoller->State == RagdollState::Ragdolled && IsDriving) ExitVehicle();
-    if (UseDefaultInputsOnVehicleInteraction) {
+    // While the door motion of an entry or exit runs the button waits: pressed mid-way it would start
+    // the opposite motion over the running one.
+    if (UseDefaultInputsOnVehicleInteraction && !DoorMotionRunning()) {
         if (KitInput* in = KitInput::Current(); in && in->GetButtonDown(KitInput::EnterVehicleButton)) {
             if (IsDriving) {
                 ExitVehicle();
@@ -258,7 +264,7 @@ void DriveVehicles::OnEnterVehicle() {
     }
     SetAnim("Driving", true);
     if (v->doEnterAnimation) {
-        StartSequence(EntrySequence(VehicleToDrive));
+        doorMotion_ = StartSequence(EntrySequence(VehicleToDrive));
     } else {
         StartDriving(!v->isBikeRiding);
     }
@@ -276,10 +282,15 @@ void DriveVehicles::StartDriving(bool carAnimation) {
     }
     if (!v) return;
     IgnoreVehicleColliders(v, true);
-    if (auto* car = dynamic_cast<KitVehicleCar*>(v)) car->UseDefaultInputs = true;
+    SetDefaultInputs(v, true);
     v->IsOn = true;
     IsDriving = true;
     IsCarAnimationDone = true;
+}
+
+void DriveVehicles::SetDefaultInputs(KitVehicle* v, bool value) {
+    if (auto* car = dynamic_cast<KitVehicleCar*>(v)) car->UseDefaultInputs = value;
+    if (auto* bike = dynamic_cast<KitMotorcycle*>(v)) bike->UseDefaultInputs = value;
 }
 
 Sequence DriveVehicles::EntrySequence(Ref<KitVehicle> vehicle) {
@@ -303,13 +314,19 @@ Sequence DriveVehicles::EntrySequence(Ref<KitVehicle> vehicle) {
 
     SetAnim("IsAnimationDriving", true);
     if (rb) rb->isKinematic = true;
+    // The walk to the door is a kinematic move, which would shove the car aside wherever the path
+    // grazes it.
+    IgnoreVehicleColliders(v, true);
     PutItemAway();
     if (Transform* start = v->startingLocation.get()) {
         Tweens::Move(transform(), start->position(), 0.8f / s).SetLink(this);
         Tweens::LocalRotate(transform(), start->eulerAngles(), 0.8f / s).SetLink(this);
     }
     co_await WaitForSeconds{1.2f / s};
-    if (!vehicle) co_return;
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
 
     DoorOpenSound();
     DoorTo(v, 50, 1.2f / s);
@@ -319,7 +336,10 @@ Sequence DriveVehicles::EntrySequence(Ref<KitVehicle> vehicle) {
         for (int layer = 1; layer <= 3; ++layer) a->SetLayerWeight(layer, 0);
     }
     co_await WaitForSeconds{0.5f / s};
-    if (!vehicle) co_return;
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
 
     const float u = 1 / s;
     Transform* seat = v->InverseKinematicTargetPositions.PlayerLocation.get();
@@ -338,19 +358,28 @@ Sequence DriveVehicles::EntrySequence(Ref<KitVehicle> vehicle) {
     if (seat) climb.Insert(2 * u, Tweens::Move(transform(), seat->position(), u));
     climb.SetLink(this);
     co_await WaitForSeconds{2 / s};
-    if (!vehicle) co_return;
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
 
     DoorCloseSound();
     DoorTo(v, 15, 0.6f / s);
     co_await WaitForSeconds{0.8f / s};
-    if (!vehicle) co_return;
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
 
     DoorTo(v, 0, 0.3f / s);
     IsCarAnimationDone = true;
     co_await WaitForSeconds{0.3f / s};
-    if (!vehicle) co_return;
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
 
-    if (auto* car = dynamic_cast<KitVehicleCar*>(v)) car->UseDefaultInputs = true;
+    SetDefaultInputs(v, true);
     if (rb) rb->isKinematic = false;
     IgnoreVehicleColliders(v, true);
     v->IsOn = true;
@@ -405,7 +434,7 @@ void DriveVehicles::OnExitVehicle() {
     KitVehicle* v = VehicleToDrive.get();
     if (!ch || !v) return;
     if (v->doEnterAnimation) {
-        StartSequence(ExitSequence(VehicleToDrive));
+        doorMotion_ = StartSequence(ExitSequence(VehicleToDrive));
         return;
     }
     ch->enableMove(0.1f);
@@ -422,7 +451,6 @@ Sequence DriveVehicles::ExitSequence(Ref<KitVehicle> vehicle) {
     const float d = Downness(v);
     const Vec3 vel = v->rb ? v->rb->velocity() : Vec3(0);
     const float v2 = glm::dot(vel, vel);
-    Transform* seat = v->InverseKinematicTargetPositions.PlayerLocation.get();
 
     const char* how = d > 0.2f   ? "overturned exit"
                       : v2 < 100 ? "slow exit"
@@ -432,101 +460,124 @@ Sequence DriveVehicles::ExitSequence(Ref<KitVehicle> vehicle) {
     Log::Info("{} leaves {} by the {} at {:.1f} m/s, at ({:.1f}, {:.1f}, {:.1f})", gameObject()->name,
               v->gameObject()->name, how, std::sqrt(v2), at.x, at.y, at.z);
     if (d <= 0.2f && v2 < 100) {
-        // Slow exit: brake the car to a stop, then climb out.
-        Tweens::Kill(kExitTweenId);
-        if (Rigidbody* carBody = v->rb.get()) {
-            Ref<Rigidbody> body = carBody;
-            Tweens::To<Vec3>([body] { return body ? body->velocity() : Vec3(0); },
-                             [body](Vec3 value) {
-                                 if (body) body->SetVelocity(value);
-                             },
-                             Vec3(0), 0.4f, carBody)
-                .SetId(kExitTweenId)
-                .OnUpdate([this, vehicle] { PlaceAtSeat(vehicle.get()); });
-        }
-        co_await WaitForSeconds{0.4f};
-        if (!vehicle) co_return;
-        SetAnim("IsHitAnimationDriving", false);
-        SetAnim("Driving", false);
-
-        constexpr float f = 1.0f / 30;
-        Transform* me = transform();
-        TweenSequence out = Tweens::Sequence();
-        out.InsertCallback(6 * f, [] { DoorOpenSound(); });
-        if (Transform* door = v->doorLeft.get()) {
-            out.Insert(6 * f, Tweens::LocalRotate(door, Vec3(0, 8, 0), 8 * f));
-            out.Insert(14 * f, Tweens::LocalRotate(door, Vec3(0, 40, 0), 14 * f));
-            out.Insert(26 * f, Tweens::LocalRotate(door, Vec3(0, 60, 0), 6 * f));
-            out.Insert(80 * f, Tweens::LocalRotate(door, Vec3(0, 0, 0), 12 * f));
-        }
-        out.InsertCallback(80 * f, [] { DoorCloseSound(); });
-        if (Transform* edge = v->sitFeetOutCarPosition.get()) {
-            out.Insert(14 * f, Tweens::Move(me, edge->position(), 12 * f));
-            out.Insert(32 * f, Tweens::LocalRotate(me, edge->eulerAngles(), 18 * f));
-        }
-        out.InsertCallback(44 * f, [this] { SetAnim("Seated", false); });
-        if (Transform* ex = v->exitPosition.get()) {
-            out.Insert(40 * f, Tweens::Move(me, ex->position(), 50 * f));
-            out.Insert(60 * f, Tweens::LocalRotate(me, ex->eulerAngles(), 20 * f));
-            out.Insert(84 * f, Tweens::Rotate(me, ex->eulerAngles() + Vec3(0, 10, 0), 12 * f));
-        }
-        out.Insert(84 * f, Tweens::Move(me, v->GetExitPosition(), 12 * f));
-        out.SetId(kExitTweenId).SetLink(this);
-        co_await WaitForSeconds{100 * f};
-        if (!vehicle) co_return;
-        IsCarAnimationDone = true;
-        FinishExit(vehicle);
+        co_await SlowExit(vehicle);
     } else if (d <= 0.2f && v2 > 100) {
-        // Too fast to stop: jump out sideways and let the car roll on.
-        if (TPC) TPC->IsGrounded = false;
-        Tweens::Kill(kExitTweenId);
-        if (rb) rb->isKinematic = false;
-        SetAnim("Driving", false);
-        SetAnim("IsHitAnimationDriving", true);
-        Ref<Transform> seatRef = seat;
-        TweenSequence jump = Tweens::Sequence();
-        jump.InsertCallback(0, [] { DoorOpenSound(); });
-        if (Transform* door = v->doorLeft.get())
-            jump.Insert(0.3f, Tweens::LocalRotate(door, Vec3(0, 8, 0), 0.4f));
-        jump.OnUpdate([this, vehicle] {
-            if (!rb || !vehicle || !vehicle->rb) return;
-            rb->useGravity = false;
-            rb->SetVelocity(vehicle->rb->velocity());
-        });
-        jump.OnComplete([this, vehicle, seatRef] {
-            SetAnim("Seated", false);
-            DoorTo(vehicle.get(), 60, 0.5f);
-            SetCharacterTrigger(false);
-            if (anim) anim->RestoreDefaultLayerWeights();
-            if (!rb) return;
-            rb->useGravity = true;
-            Vec3 side = seatRef ? -seatRef->right() : Vec3(0);
-            side.y = 0;
-            const float len = glm::length(side);
-            side = len > 1e-5f ? side / len : Vec3(0);
-            rb->AddForce(side * 350.0f, ForceMode::Impulse);
-        });
-        jump.SetId(kExitTweenId).SetLink(this);
-        co_await WaitForSeconds{5.5f};
-        if (!vehicle) co_return;
-        IsCarAnimationDone = true;
-        DoorTo(v, 0, 0.4f);
-        FinishExit(vehicle);
+        co_await JumpOut(vehicle);
     } else if (d > 0.2f) {
-        // Overturned: step out beside it at once.
-        transform()->SetPosition(v->GetExitPosition());
-        SetAnim("IsAnimationDriving", false);
-        SetAnim("IsHitAnimationDriving", false);
-        SetAnim("Driving", false);
-        SetAnim("Seated", false);
-        IsCarAnimationDone = true;
-        co_await WaitForSeconds{0.01f};
-        if (!vehicle) co_return;
-        v->IsOn = false;
-        FinishExit(vehicle);
-    } else {
-        FinishExit(vehicle);
+        co_await OverturnedExit(vehicle);
     }
+    // Each motion ends on its feet by itself when the vehicle went during it.
+    if (vehicle) FinishExit(vehicle);
+}
+
+Sequence DriveVehicles::SlowExit(Ref<KitVehicle> vehicle) {
+    // Brake the car to a stop, then climb out.
+    KitVehicle* v = vehicle.get();
+    Tweens::Kill(kExitTweenId);
+    if (Rigidbody* carBody = v->rb.get()) {
+        Ref<Rigidbody> body = carBody;
+        Tweens::To<Vec3>([body] { return body ? body->velocity() : Vec3(0); },
+                         [body](Vec3 value) {
+                             if (body) body->SetVelocity(value);
+                         },
+                         Vec3(0), 0.4f, carBody)
+            .SetId(kExitTweenId)
+            .OnUpdate([this, vehicle] { PlaceAtSeat(vehicle.get()); });
+    }
+    co_await WaitForSeconds{0.4f};
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
+    SetAnim("IsHitAnimationDriving", false);
+    SetAnim("Driving", false);
+
+    constexpr float f = 1.0f / 30;
+    Transform* me = transform();
+    TweenSequence out = Tweens::Sequence();
+    out.InsertCallback(6 * f, [] { DoorOpenSound(); });
+    if (Transform* door = v->doorLeft.get()) {
+        out.Insert(6 * f, Tweens::LocalRotate(door, Vec3(0, 8, 0), 8 * f));
+        out.Insert(14 * f, Tweens::LocalRotate(door, Vec3(0, 40, 0), 14 * f));
+        out.Insert(26 * f, Tweens::LocalRotate(door, Vec3(0, 60, 0), 6 * f));
+        out.Insert(80 * f, Tweens::LocalRotate(door, Vec3(0, 0, 0), 12 * f));
+    }
+    out.InsertCallback(80 * f, [] { DoorCloseSound(); });
+    if (Transform* edge = v->sitFeetOutCarPosition.get()) {
+        out.Insert(14 * f, Tweens::Move(me, edge->position(), 12 * f));
+        out.Insert(32 * f, Tweens::LocalRotate(me, edge->eulerAngles(), 18 * f));
+    }
+    out.InsertCallback(44 * f, [this] { SetAnim("Seated", false); });
+    if (Transform* ex = v->exitPosition.get()) {
+        out.Insert(40 * f, Tweens::Move(me, ex->position(), 50 * f));
+        out.Insert(60 * f, Tweens::LocalRotate(me, ex->eulerAngles(), 20 * f));
+        out.Insert(84 * f, Tweens::Rotate(me, ex->eulerAngles() + Vec3(0, 10, 0), 12 * f));
+    }
+    out.Insert(84 * f, Tweens::Move(me, v->GetExitPosition(), 12 * f));
+    out.SetId(kExitTweenId).SetLink(this);
+    co_await WaitForSeconds{100 * f};
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
+    IsCarAnimationDone = true;
+}
+
+Sequence DriveVehicles::JumpOut(Ref<KitVehicle> vehicle) {
+    // Too fast to stop: jump out sideways and let the car roll on.
+    KitVehicle* v = vehicle.get();
+    if (TPC) TPC->IsGrounded = false;
+    Tweens::Kill(kExitTweenId);
+    if (rb) rb->isKinematic = false;
+    SetAnim("Driving", false);
+    SetAnim("IsHitAnimationDriving", true);
+    Ref<Transform> seatRef = v->InverseKinematicTargetPositions.PlayerLocation;
+    TweenSequence jump = Tweens::Sequence();
+    jump.InsertCallback(0, [] { DoorOpenSound(); });
+    if (Transform* door = v->doorLeft.get())
+        jump.Insert(0.3f, Tweens::LocalRotate(door, Vec3(0, 8, 0), 0.4f));
+    jump.OnUpdate([this, vehicle] {
+        if (!rb || !vehicle || !vehicle->rb) return;
+        rb->useGravity = false;
+        rb->SetVelocity(vehicle->rb->velocity());
+    });
+    jump.OnComplete([this, vehicle, seatRef] {
+        SetAnim("Seated", false);
+        DoorTo(vehicle.get(), 60, 0.5f);
+        SetCharacterTrigger(false);
+        if (anim) anim->RestoreDefaultLayerWeights();
+        if (!rb) return;
+        rb->useGravity = true;
+        Vec3 side = seatRef ? -seatRef->right() : Vec3(0);
+        side.y = 0;
+        const float len = glm::length(side);
+        side = len > 1e-5f ? side / len : Vec3(0);
+        rb->AddForce(side * 350.0f, ForceMode::Impulse);
+    });
+    jump.SetId(kExitTweenId).SetLink(this);
+    co_await WaitForSeconds{5.5f};
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
+    IsCarAnimationDone = true;
+    DoorTo(vehicle.get(), 0, 0.4f);
+}
+
+Sequence DriveVehicles::OverturnedExit(Ref<KitVehicle> vehicle) {
+    // Overturned: step out beside it at once.
+    transform()->SetPosition(vehicle->GetExitPosition());
+    SetAnim("IsAnimationDriving", false);
+    SetAnim("IsHitAnimationDriving", false);
+    SetAnim("Driving", false);
+    SetAnim("Seated", false);
+    IsCarAnimationDone = true;
+    co_await WaitForSeconds{0.01f};
+    if (!vehicle) {
+        ReturnOnFoot();
+        co_return;
+    }
+    vehicle->IsOn = false;
 }
 
 void DriveVehicles::FinishExit(Ref<KitVehicle> vehicle) {
@@ -553,7 +604,10 @@ void DriveVehicles::StopDriving(Ref<KitVehicle> vehicle) {
 
     StartSequence(ReCollide(vehicle));
     StartSequence(ReleaseControl(vehicle));
-    if (vehicle) vehicle->IsOn = false;
+    if (vehicle) {
+        vehicle->IsOn = false;
+        SetDefaultInputs(vehicle.get(), false);
+    }
     VehicleDrivableNearby = false;
     VehicleToDrive = nullptr;
     IsDriving = false;
@@ -569,6 +623,21 @@ Sequence DriveVehicles::ReleaseControl(Ref<KitVehicle> vehicle) {
     co_await WaitForSeconds{0.1f};
     if (!vehicle) co_return;
     if (SetBoolVariable* sw = SetBoolVariable::FindOn(*vehicle->gameObject())) sw->SetBool(false);
+}
+
+bool DriveVehicles::DoorMotionRunning() const {
+    return doorMotion_ && Engine::Get().IsSequenceRunning(doorMotion_);
+}
+
+void DriveVehicles::ReturnOnFoot() {
+    Log::Info("{}: the vehicle is gone; back on foot", gameObject()->name);
+    Tweens::Kill(kExitTweenId);
+    Tweens::KillTarget(this);
+    if (FootstepSoundsToDisable) FootstepSoundsToDisable->SetEnabled(true);
+    IsBikeDriving = false;
+    isTrainDriving = false;
+    IsCheatVehicle = false;
+    FinishExit(nullptr);
 }
 
 // ----- helpers -----

@@ -103,10 +103,20 @@ private:
     void SetAnim(const char* parameter, bool value);
     platform::Sequence EntrySequence(platform::Ref<platform::KitVehicle> vehicle);
     platform::Sequence ExitSequence(platform::Ref<platform::KitVehicle> vehicle);
+    platform::Sequence SlowExit(platform::Ref<platform::KitVehicle> vehicle);
+    platform::Sequence JumpOut(platform::Ref<platform::KitVehicle> vehicle);
+    platform::Sequence OverturnedExit(platform::Ref<platform::KitVehicle> vehicle);
+    // A vehicle destroyed mid-motion (or under its driver): the character ends on its feet, in control.
+    void ReturnOnFoot();
+    // The kit's car or motorcycle controller reads the player's keys while the player drives it.
+    static void SetDefaultInputs(platform::KitVehicle* vehicle, bool value);
+    // Whether the entry or exit motion started last is still running.
+    bool DoorMotionRunning() const;
     platform::Sequence ReCollide(platform::Ref<platform::KitVehicle> vehicle);
     platform::Sequence ReleaseControl(platform::Ref<platform::KitVehicle> vehicle);
 
     float adCooldown_ = 0;
+    platform::SequenceHandle doorMotion_;  // the last entry or exit motion started
 };
 
 }  // namespace game

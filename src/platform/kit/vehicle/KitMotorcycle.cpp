@@ -83,28 +83,37 @@ void KitMotorcycle::FixedUpdate() {
         front->motorTorque = 0;
         front->brakeTorque = brakeInput * BrakeForce;
     }
+    const bool ridden = IsRidden();
     if (WheelCollider* rear = RearWheel.get()) {
         rear->motorTorque = (IsOn && std::abs(fwd) < VehicleEngine.MaxVelocity)
                                 ? throttleInput * VehicleEngine.TorqueForce
                                 : 0;
-        rear->brakeTorque = std::max(brakeInput, handbrakeInput) * BrakeForce;
+        // Parked, it stays where it was left.
+        rear->brakeTorque = ridden ? std::max(brakeInput, handbrakeInput) * BrakeForce : BrakeForce;
     }
+    if (!b) return;
+    if (ridden) {
+        // Balance: the roll follows the lean the turn needs, tan(lean) = lateral acceleration / g (a
+        // positive yaw rate turns right and leans right).
+        const float yawRate = glm::dot(b->angularVelocity(), Vec3(0, 1, 0));
+        const float g = std::max(glm::length(Physics::gravity), 0.1f);
+        wantedLean_ = std::clamp(std::atan(fwd * yawRate / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
+        HoldRoll(*b, wantedLean_);
+    } else if (std::abs(LeanAngle()) < StandMaxLean && glm::length(b->velocity()) < StandMaxSpeed) {
+        // On its stand: held upright until somebody rides it, unless it is knocked well over.
+        wantedLean_ = 0;
+        HoldRoll(*b, 0);
+    }
+}
 
-    if (!b || !IsRidden()) return;
-    // Balance: the roll follows the lean the turn needs, tan(lean) = lateral acceleration / g (a
-    // positive yaw rate turns right and leans right).
-    const Vec3 fwdDir = transform()->forward();
-    const Vec3 w = b->angularVelocity();
-    const float yawRate = glm::dot(w, Vec3(0, 1, 0));
-    const float g = std::max(glm::length(Physics::gravity), 0.1f);
-    wantedLean_ = std::clamp(std::atan(fwd * yawRate / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
-    const float error = (wantedLean_ - LeanAngle()) * kDeg2Rad;
+void KitMotorcycle::HoldRoll(Rigidbody& b, float leanDegrees) {
+    const Vec3 fwdDir = b.rotation() * Vec3(0, 0, 1);
+    const Vec3 w = b.angularVelocity();
+    const float error = (leanDegrees - LeanAngle()) * kDeg2Rad;
     const float rollRate = -glm::dot(w, fwdDir);  // positive rolling right
-    const float wantedRate = error * BalanceStrength;
     // The roll rate is set outright each step: the tyres' contact forces below the centre of mass
     // topple a two-wheeler faster than a gentler correction could catch.
-    const float k = 1;
-    b->SetAngularVelocity(w - fwdDir * ((wantedRate - rollRate) * k));
+    b.SetAngularVelocity(w - fwdDir * (error * BalanceStrength - rollRate));
 }
 
 void KitMotorcycle::Update() {
@@ -143,6 +152,8 @@ void KitMotorcycle::Fields(FieldList<KitMotorcycle>& f) {
     f("BalanceStrength", &KitMotorcycle::BalanceStrength);
     f("HighSpeedSteerFactor", &KitMotorcycle::HighSpeedSteerFactor);
     f("SteerSpeed", &KitMotorcycle::SteerSpeed);
+    f("StandMaxLean", &KitMotorcycle::StandMaxLean);
+    f("StandMaxSpeed", &KitMotorcycle::StandMaxSpeed);
 }
 
 CD_COMPONENT(KitMotorcycle);

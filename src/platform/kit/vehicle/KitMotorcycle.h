@@ -1,7 +1,8 @@
 #pragma once
 // The character kit's motorcycle controller: a KitVehicle on two wheel colliders that it drives, brakes
 // and steers itself. While ridden it balances the bike, leaning it into turns as far as the turn's
-// lateral acceleration asks (up to MaxLeanAngle); riderless it is left to topple.
+// lateral acceleration asks (up to MaxLeanAngle); riderless and (nearly) still it stands upright with
+// its brake on, as on a stand, until it is knocked over past StandMaxLean.
 //
 // Game hooks (virtual, each also raising the event of the same name): OnBikeCollision while ridden,
 // OnBikeDamaged when its KitHealth takes damage, OnBikeDeath when that health reaches zero.
@@ -12,6 +13,7 @@ namespace platform {
 
 class WheelCollider;
 class KitHealth;
+class Rigidbody;
 struct Collision;
 
 class KitMotorcycle : public KitVehicle {
@@ -26,6 +28,8 @@ public:
     float BalanceStrength = 12;          // per second: how fast the roll follows the wanted lean
     float HighSpeedSteerFactor = 0.25f;  // share of MaxSteerAngle left at MaxVelocity
     float SteerSpeed = 120;              // degrees per second at the handlebar
+    float StandMaxLean = 45;             // degrees: knocked further over, a parked bike stays down
+    float StandMaxSpeed = 1.5f;          // m/s: a riderless bike rolling faster is left to itself
 
     Event<const Collision&> OnBikeCollisionEvent;
     Event<float> OnBikeDamagedEvent;
@@ -52,6 +56,7 @@ public:
 
 private:
     void ReadDefaultInputs();
+    void HoldRoll(Rigidbody& body, float leanDegrees);
     void HealthDamaged(float amount) { OnBikeDamaged(amount); }
     void HealthDied() { OnBikeDeath(); }
     float steer_ = 0;

@@ -103,14 +103,20 @@ TEST_F(MotorcycleTest, RiddenBikeStaysUprightThroughAFiveConeSlalomAt40) {
     RecordProperty("maxLeanDegrees", std::to_string(maxLean));
 }
 
-TEST_F(MotorcycleTest, RiderlessBikeTopplesAndHealthHooksFire) {
+TEST_F(MotorcycleTest, RiderlessBikeStandsUntilKnockedOverAndHealthHooksFire) {
     KitMotorcycle* bike = Bike({0, 0.2f, 0});
     int damaged = 0, died = 0;
     bike->OnBikeDamagedEvent.Add([&](float) { ++damaged; });
     bike->OnBikeDeathEvent.Add([&] { ++died; });
-    bike->rb->SetAngularVelocity({0, 0, 0.3f});  // a nudge
+    bike->rb->SetAngularVelocity({0, 0, 0.3f});  // a nudge: it stays on its stand
     Steps(300);
-    EXPECT_LT(bike->transform()->up().y, 0.6f);  // nobody balances it
+    EXPECT_GT(bike->transform()->up().y, 0.99f);
+    const Vec3 p = bike->transform()->position();
+    EXPECT_LT(glm::length(Vec2(p.x, p.z)), 0.1f) << "the brake holds it";
+    // Knocked well over, it stays down.
+    bike->transform()->SetRotation(QuatFromEuler({0, 0, 60}));
+    Steps(300);
+    EXPECT_LT(bike->transform()->up().y, 0.6f);
 
     auto* health = bike->GetComponent<KitHealth>();
     health->DoDamage(30);
