@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kit/character/Animator.h"
+#include "platform/kit/character/KitInput.h"
 #include "platform/kit/character/KitRagdoll.h"
 #include "platform/kit/vehicle/SetBoolVariable.h"
 #include "platform/physics/Physics.h"
@@ -242,4 +243,88 @@ TEST_F(DriveVehiclesTest, ReleasesThePlayerControlSwitchAfterLeavingAndRecollide
     Run(0.3f);
     EXPECT_EQ(sw->falses, 1);
     EXPECT_FALSE(Physics::GetIgnoreCollision(d->coll.get(), car->GetComponent<Collider>()));
+}
+
+// Pressed again while the door motion of an entry or an exit runs, the button does nothing: the motion
+// finishes, and the player ends seated (or on foot) with a drivable car.
+TEST_F(DriveVehiclesTest, TheEnterButtonWaitsWhileADoorMotionRuns) {
+    GameObject::Create("Input")->AddComponent<KitInput>();
+    KitVehicle* car = MakeCar("Sedan");
+    DriveVehicles* d = MakePlayer();
+    int entries = 0, exits = 0;
+    d->onEnterVehicle.Add([&] { ++entries; });
+    d->onExitVehicle.Add([&] { ++exits; });
+    Steps(1);
+    d->VehicleToDrive = car;
+    auto tap = [&] {
+        Input::QueueKey(KeyCode::F, true);
+        Steps(1);
+        Input::QueueKey(KeyCode::F, false);
+        Steps(1);
+    };
+    tap();  // in
+    Run(1.5f);
+    tap();  // mid-entry
+    Run(3.0f);
+    EXPECT_EQ(entries, 1);
+    ASSERT_TRUE(d->IsDriving);
+    EXPECT_TRUE(car->IsOn);
+
+    tap();  // out, by the slow exit
+    Run(1.0f);
+    tap();  // mid-exit: it used to climb back in while the exit's end cleared the car
+    Run(4.0f);
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(entries, 1);
+    EXPECT_FALSE(d->IsDriving);
+    EXPECT_FALSE(d->VehicleToDrive);
+    EXPECT_TRUE(d->IsCarAnimationDone);
+    EXPECT_FALSE(car->IsOn);
+    EXPECT_FALSE(d->rb->isKinematic);
+    EXPECT_FALSE(d->IsActionRunning());
+}
+
+// A vehicle destroyed during an entry, an exit or a drive leaves the player on foot and in control: not
+// kinematic, with gravity, a solid collider, its locomotion back and no vehicle.
+TEST_F(DriveVehiclesTest, AVehicleDestroyedMidMotionLeavesThePlayerOnFootAndInControl) {
+    struct Case {
+        const char* when;
+        float speed;         // of the car when the player leaves it (entries: -1)
+        float destroyAfter;  // seconds into the motion
+    };
+    const Case cases[] = {{"walking to the door", -1, 0.4f},
+                          {"climbing in", -1, 2.2f},
+                          {"in the slow exit", 5, 1.5f},
+                          {"jumping out", 12, 1.0f},
+                          {"driving", 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.when);
+        KitVehicle* car = MakeCar(std::string("Car ") + c.when, {0, 1, 0});
+        DriveVehicles* d = nullptr;
+        if (c.speed < 0) {
+            d = MakePlayer();
+            Steps(1);
+            d->VehicleToDrive = car;
+            d->DriveVehicle();
+        } else {
+            d = SeatedIn(car);
+            if (c.speed > 0) {
+                car->rb->SetVelocity({0, 0, c.speed});
+                Steps(1);
+                d->ExitVehicle();
+            }
+        }
+        Run(c.destroyAfter);
+        Destroy(car->gameObject());
+        Run(0.5f);
+        EXPECT_FALSE(d->IsDriving);
+        EXPECT_FALSE(d->VehicleToDrive);
+        EXPECT_TRUE(d->IsCarAnimationDone);
+        EXPECT_FALSE(d->rb->isKinematic);
+        EXPECT_TRUE(d->rb->useGravity);
+        EXPECT_FALSE(d->coll->isTrigger);
+        EXPECT_FALSE(d->IsActionRunning());
+        Destroy(d->gameObject());
+        Steps(1);
+    }
 }

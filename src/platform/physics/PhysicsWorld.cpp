@@ -185,6 +185,15 @@ void PhysicsWorld::OnFrameBegin() {
     if (Time::timeScale() > 0) impl_->accumulator += Time::deltaTime();
 }
 
+namespace {
+void ClampSpin(BodyRec& b) {
+    btRigidBody& body = *b.body;
+    const float maxW = std::max(0.0f, b.rb->maxAngularVelocity);
+    const btScalar spin = body.getAngularVelocity().length();
+    if (spin > maxW && spin > 0) body.setAngularVelocity(body.getAngularVelocity() * (maxW / spin));
+}
+}  // namespace
+
 void PhysicsWorld::OnFixedStep() {
     WorldImpl& w = *impl_;
     const float dt = Time::fixedDeltaTime();
@@ -194,6 +203,11 @@ void PhysicsWorld::OnFixedStep() {
     // 1. Mirror what game code changed: shapes, owners, static poses, body settings, teleports.
     for (std::size_t i = 0; i < w.colliders.size(); ++i) SyncCollider(w, *w.colliders[i]);
     for (std::size_t i = 0; i < w.bodies.size(); ++i) SyncBody(w, *w.bodies[i]);
+    // Bodies turn no faster than their maxAngularVelocity within the step either: a torque impulse (an
+    // explosion's spin) left unclamped would have the wheels' contacts and the solver turn that spin
+    // into a throw.
+    for (auto& b : w.bodies)
+        if (!b->kinematic && b->inWorld) ClampSpin(*b);
 
     // 2. Wheels push on their bodies before the step integrates.
     for (WheelCollider* wheel : w.wheels) wheel->BeginStep(dt);
@@ -218,9 +232,7 @@ void PhysicsWorld::OnFixedStep() {
         BodyRec& b = *bp;
         if (b.kinematic || !b.body->isActive()) continue;
         btRigidBody& body = *b.body;
-        const float maxW = std::max(0.0f, b.rb->maxAngularVelocity);
-        const btScalar spin = body.getAngularVelocity().length();
-        if (spin > maxW && spin > 0) body.setAngularVelocity(body.getAngularVelocity() * (maxW / spin));
+        ClampSpin(b);
         WritePose(b, body.getWorldTransform());
         b.prevPos = b.currPos;
         b.prevRot = b.currRot;
