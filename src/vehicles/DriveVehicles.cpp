@@ -51,6 +51,11 @@ void DoorOpenSound() {
 void DoorCloseSound() {
     if (AudioManager* a = AudioManager::instance()) a->PlayDoorClostSound();
 }
+// Game time to wait that ends early when the vehicle goes meanwhile.
+WaitUntil SecondsWhileThere(const Ref<KitVehicle>& vehicle, float seconds) {
+    const double end = Time::time() + seconds;
+    return WaitUntil{[vehicle, end] { return !vehicle || Time::time() >= end; }};
+}
 // Dot product of the vehicle's up direction with world down: -1 upright, above -0.5 tilted past 60°.
 float Downness(const KitVehicle* v) {
     return glm::dot(v->transform()->up(), Vec3(0, -1, 0));
@@ -515,7 +520,7 @@ Sequence DriveVehicles::SlowExit(Ref<KitVehicle> vehicle) {
     }
     out.Insert(84 * f, Tweens::Move(me, v->GetExitPosition(), 12 * f));
     out.SetId(kExitTweenId).SetLink(this);
-    co_await WaitForSeconds{100 * f};
+    co_await SecondsWhileThere(vehicle, 100 * f);
     if (!vehicle) {
         ReturnOnFoot();
         co_return;
@@ -555,7 +560,7 @@ Sequence DriveVehicles::JumpOut(Ref<KitVehicle> vehicle) {
         rb->AddForce(side * 350.0f, ForceMode::Impulse);
     });
     jump.SetId(kExitTweenId).SetLink(this);
-    co_await WaitForSeconds{5.5f};
+    co_await SecondsWhileThere(vehicle, 5.5f);
     if (!vehicle) {
         ReturnOnFoot();
         co_return;

@@ -370,26 +370,75 @@ Json Train() {
 std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     const Rgb dark{0.2f, 0.22f, 0.25f};
     std::vector<std::pair<std::string, Json>> out;
-    // health, drive, peak torque at rpm, top rpm, gears, final ratio, drag, engine braking, grip,
-    // centre of mass height (and forward offset)
-    const Tuning kHatchback{600,  "FWD", 178, 4000, 6500, {3.5f, 2.1f, 1.45f, 1.1f, 0.88f},
-                            4.1f, 0.55f, 45,  1.0f, 0.5f, 0.2f};
-    const Tuning kSedan{700,  "FWD", 235, 4000, 6500, {3.4f, 2.05f, 1.4f, 1.08f, 0.85f},
-                        3.9f, 0.6f,  55,  1.0f, 0.5f, 0.2f};
-    Tuning kPolice{900,  "RWD", 300, 4500,  7000,  {3.3f, 2.1f, 1.5f, 1.15f, 0.92f, 0.76f},
-                   3.6f, 0.6f,  60,  1.05f, 0.48f, 0.1f};
-    // A city bus: a heavy diesel governed at its top speed, tyres that grip less, the weight low.
-    Tuning kBus{1800, "RWD", 750, 1400, 2600, {5.0f, 3.0f, 1.9f, 1.3f, 1.0f},
-                4.5f, 3.5f,  160, 0.8f, 1.0f, -0.5f};
-    kBus.steerAngle = 38;
-    kBus.highSpeedSteerAngle = 10;
-    kBus.highSpeedSteerAtKmh = 80;
+    const Tuning kHatchback{.health = 600,
+                            .drive = "FWD",
+                            .peakTorque = 178,
+                            .peakRpm = 4000,
+                            .maxRpm = 6500,
+                            .gears = {3.5f, 2.1f, 1.45f, 1.1f, 0.88f},
+                            .finalRatio = 4.1f,
+                            .aeroDrag = 0.55f,
+                            .engineBrake = 45,
+                            .grip = 1.0f,
+                            .comHeight = 0.5f,
+                            .comZ = 0.2f};
+    const Tuning kSedan{.health = 700,
+                        .drive = "FWD",
+                        .peakTorque = 235,
+                        .peakRpm = 4000,
+                        .maxRpm = 6500,
+                        .gears = {3.4f, 2.05f, 1.4f, 1.08f, 0.85f},
+                        .finalRatio = 3.9f,
+                        .aeroDrag = 0.6f,
+                        .engineBrake = 55,
+                        .grip = 1.0f,
+                        .comHeight = 0.5f,
+                        .comZ = 0.2f};
+    const Tuning kPolice{.health = 900,
+                         .drive = "RWD",
+                         .peakTorque = 300,
+                         .peakRpm = 4500,
+                         .maxRpm = 7000,
+                         .gears = {3.3f, 2.1f, 1.5f, 1.15f, 0.92f, 0.76f},
+                         .finalRatio = 3.6f,
+                         .aeroDrag = 0.6f,
+                         .engineBrake = 60,
+                         .grip = 1.05f,
+                         .comHeight = 0.48f,
+                         .comZ = 0.1f};
+    // A city bus: a heavy diesel governed at its top speed (with an exhaust brake), tyres that grip
+    // less, the weight low.
+    const Tuning kBus{.health = 1800,
+                      .drive = "RWD",
+                      .peakTorque = 750,
+                      .peakRpm = 1400,
+                      .maxRpm = 2600,
+                      .gears = {5.0f, 3.0f, 1.9f, 1.3f, 1.0f},
+                      .finalRatio = 4.5f,
+                      .aeroDrag = 3.5f,
+                      .engineBrake = 800,
+                      .grip = 0.8f,
+                      .comHeight = 1.0f,
+                      .comZ = -0.5f,
+                      .steerAngle = 38,
+                      .highSpeedSteerAngle = 10,
+                      .highSpeedSteerAtKmh = 80};
     // Its front wheels sit almost together, so it leans on the rear pair: the weight low and back.
-    Tuning kRickshaw{450,  "RWD", 16, 4500,  7000,  {3.0f, 2.0f, 1.4f, 1.05f},
-                     7.0f, 0.8f,  3,  0.85f, 0.42f, -0.3f};
-    kRickshaw.steerAngle = 30;
-    kRickshaw.highSpeedSteerAngle = 8;
-    kRickshaw.highSpeedSteerAtKmh = 50;
+    const Tuning kRickshaw{.health = 450,
+                           .drive = "RWD",
+                           .peakTorque = 20,
+                           .peakRpm = 4500,
+                           .maxRpm = 7000,
+                           .gears = {3.0f, 2.0f, 1.4f, 1.05f},
+                           .finalRatio = 7.0f,
+                           .aeroDrag = 0.8f,
+                           .engineBrake = 3,
+                           .grip = 0.85f,
+                           .comHeight = 0.42f,
+                           .comZ = -0.3f,
+                           .steerAngle = 30,
+                           .highSpeedSteerAngle = 8,
+                           .highSpeedSteerAtKmh = 50};
     out.push_back({"Hatchback.json", Car({"Hatchback",
                                           1.7f,
                                           3.8f,

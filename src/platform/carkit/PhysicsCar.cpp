@@ -466,8 +466,9 @@ void PhysicsCar::Stability(const StepState& s) {
 }
 
 void PhysicsCar::SteeringHelper(const StepState& s) {
-    // A touch of the velocity follows the heading while the car grips.
-    if (steeringHelper <= 0 || s.groundedCount < 3 || std::abs(s.forwardSpeed) <= 2) return;
+    // A touch of the velocity follows the heading while the car grips (not in a handbrake slide).
+    if (steeringHelper <= 0 || handbrakeInput > 0.1f || s.groundedCount < 3 || std::abs(s.forwardSpeed) <= 2)
+        return;
     const Vec3 planar = s.velocity - s.up * glm::dot(s.velocity, s.up);
     const float len = glm::length(planar);
     if (len <= 1e-3f) return;

@@ -217,6 +217,18 @@ void WheelCollider::PrepareTyre(float dt) {
     const float ss = std::abs(hit_.sidewaysSlip);
     longLimit_ = (fs > forwardFriction.extremumSlip ? forwardFriction.Evaluate(fs) * load_ * dt : longPeak_);
     latLimit_ = (ss > sidewaysFriction.extremumSlip ? sidewaysFriction.Evaluate(ss) * load_ * dt : latPeak_);
+    // Past the peak in the two slips together the tyre slides, and a sliding tyre pulls against the way
+    // it slides: each direction keeps its share of the grip. A locked wheel so holds little sideways,
+    // and a spinning one little either.
+    const float sx = fs / std::max(forwardFriction.extremumSlip, 1e-3f);
+    const float sy = ss / std::max(sidewaysFriction.extremumSlip, 1e-3f);
+    const float combined = std::sqrt(sx * sx + sy * sy);
+    if (combined > 1) {
+        longLimit_ = std::min(longLimit_, forwardFriction.Evaluate(combined * forwardFriction.extremumSlip) *
+                                              load_ * dt * sx / combined);
+        latLimit_ = std::min(latLimit_, sidewaysFriction.Evaluate(combined * sidewaysFriction.extremumSlip) *
+                                            load_ * dt * sy / combined);
+    }
 }
 
 void WheelCollider::SolveFriction(float dt) {
