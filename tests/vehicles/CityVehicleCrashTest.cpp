@@ -70,10 +70,10 @@ TEST(CityVehicleCrash, NothingIsThrownAndTheCarStopsAtWhatItHits) {
                 box->transform()->SetLocalScale(t.size);
                 box->AddComponent<BoxCollider>();
             } else if (std::string(t.prefab) == "Sedan") {
-                GameObject* parked = city_vehicle::Spawn(c.engine, "Sedan", {0.3f, 0.05f, face + 0.9f}, 90);
+                GameObject* parked = city_vehicle::Spawn("Sedan", {0.3f, 0.05f, face + 0.9f}, 90);
                 bodies.push_back(parked->GetComponent<Rigidbody>());
             } else {
-                GameObject* lamp = Instantiate(c.engine.prefabs().Load(t.prefab),
+                GameObject* lamp = Instantiate(PrefabStore::Get().Load(t.prefab),
                                                Vec3(0.3f, 0.08f, face + 0.15f), Quat(1, 0, 0, 0));
                 ASSERT_NE(lamp, nullptr);
             }

@@ -21,8 +21,8 @@ namespace city_vehicle {
 
 using namespace platform;
 
-inline GameObject* Spawn(Engine& engine, const std::string& prefab, Vec3 at, float yaw = 0) {
-    GameObject* original = engine.prefabs().Load("prefabs/city/vehicles/" + prefab + ".json");
+inline GameObject* Spawn(const std::string& prefab, Vec3 at, float yaw = 0) {
+    GameObject* original = PrefabStore::Get().Load("prefabs/city/vehicles/" + prefab + ".json");
     return original ? Instantiate(original, at, QuatFromEuler({0, yaw, 0})) : nullptr;
 }
 
@@ -36,7 +36,7 @@ struct CityCar {
     explicit CityCar(const std::string& prefab) {
         Log::SetConsole(false);
         car_rig::FlatGround(8000);
-        go = Spawn(engine, prefab, {0, 0.05f, 0});
+        go = Spawn(prefab, {0, 0.05f, 0});
         if (!go) return;
         car = go->GetComponent<PhysicsCar>();
         body = go->GetComponent<Rigidbody>();
