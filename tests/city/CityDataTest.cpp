@@ -16,7 +16,9 @@
 #include "frame/modes/ModesDataSo.h"
 #include "frame/modes/ModesManager.h"
 #include "frame/modes/VehicleSpawner.h"
+#include "frame/singletons/DependenciesManager.h"
 #include "platform/carkit/PhysicsCar.h"
+#include "platform/carkit/PhysicsCarCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -155,6 +157,11 @@ TEST_F(CityData, MainGameLoadsWithoutErrorsOrWarningsAndThePlayerStandsAtTheStar
     EXPECT_EQ(rig->target.get(), player->transform());
     ASSERT_NE(Camera::main(), nullptr);
     EXPECT_LT(glm::length(Camera::main()->transform()->position() - p), 8.0f);
+    // The car camera places that same camera: on the rig's pivot it would leave the orbit's offset under
+    // it, and a driver would see the car from wherever they last looked on foot.
+    auto* deps = engine->FindObjectOfType<game::DependenciesManager>();
+    ASSERT_TRUE(deps && deps->carCamera);
+    EXPECT_EQ(deps->carCamera->gameObject(), Camera::main()->gameObject());
 }
 
 TEST_F(CityData, EveryPathIsOrderedNumberedAndRunsOnItsSurface) {

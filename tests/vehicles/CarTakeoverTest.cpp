@@ -156,3 +156,68 @@ TEST_F(CarTakeoverTest, CarSpecificCameraDistanceIsSetWhileDrivingAndRestoredAft
     EXPECT_FLOAT_EQ(carCam->TPSDistance, 6.5f);
     EXPECT_FLOAT_EQ(carCam->TPSHeight, 2.2f);
 }
+
+// However the player looked on foot (across the car from either side, or at its front), once seated the
+// view comes round behind the car within the two-second blend, never cutting through the car on the way,
+// and after getting out the on-foot camera carries on from the car camera's heading.
+TEST_F(CarTakeoverTest, TheViewComesRoundBehindTheCarWithinTheBlendFromEverySide) {
+    struct Case {
+        const char* side;
+        Vec3 player;
+        float yaw;  // the on-foot camera's heading: it looks along this
+    };
+    const Case cases[] = {{"from the left, looking across", {-3, 0.05f, 0}, 90},
+                          {"from the right, looking across", {3, 0.05f, 0}, -90},
+                          {"from the front, looking back at it", {0, 0.05f, 5}, 180}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.side);
+        GameObject* ground = GameObject::Create("Ground");
+        ground->transform()->SetPosition({0, -0.5f, 0});
+        ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+        auto* car = MakeCar<game::CarControllerSetupV2>("Car", {0, 1, 0}, false);  // facing +z
+        auto* t = car->gameObject()->AddComponent<game::CarTransitionSetup>();
+        t->carController = car->gameObject()->AddComponent<PhysicsCar>();
+        car->carTransitionSetup = t;
+        // The scene's rig: the orbit camera moves the pivot and the camera under it; the car camera
+        // sits on that camera.
+        DriveVehicles* d = MakePlayer(c.player);
+        GameObject* rig = GameObject::Create("CameraObject");
+        GameObject* view = GameObject::Create("MainCamera");
+        view->transform()->SetParent(rig->transform(), false);
+        auto* tps = rig->AddComponent<KitCamera>();
+        tps->target = d->transform();
+        tps->cameraTransform = view->transform();
+        tps->Yaw = c.yaw;
+        tps->UseInput = false;
+        auto* carCam = view->AddComponent<PhysicsCarCamera>();
+        carCam->SetEnabled(false);
+        t->carCamera = carCam;
+        t->tpsCameraController = tps;
+        Steps(2);
+        const Vec3 carForward = car->transform()->forward();
+        ASSERT_LT(glm::dot(view->transform()->forward(), carForward), 0.1f) << "not behind it to start with";
+
+        d->VehicleToDrive = car;
+        d->DriveVehicle();
+        for (int i = 0; i < 100; ++i) {
+            Steps(1);
+            const Vec3 p = view->transform()->position();
+            // The car's body is 1.8 x 0.9 x 4.3 round its centre; the view never enters it.
+            const Vec3 local = car->transform()->InverseTransformPoint(p);
+            EXPECT_FALSE(std::abs(local.x) < 0.9f && std::abs(local.z) < 2.15f && local.y > 0.35f &&
+                         local.y < 1.25f)
+                << "inside the car at frame " << i;
+        }
+        const Vec3 behind = view->transform()->position() - car->transform()->position();
+        EXPECT_LT(glm::dot(behind, carForward), -5.0f);
+        EXPECT_GT(glm::dot(view->transform()->forward(), carForward), 0.9f);
+
+        d->ExitVehicle();
+        Run(2.5f);
+        ASSERT_TRUE(tps->enabled());
+        EXPECT_GT(glm::dot(view->transform()->forward(), carForward), 0.8f)
+            << "no swing back to the old view";
+        for (GameObject* g : {ground, car->gameObject(), d->gameObject(), rig}) Destroy(g);
+        Steps(1);
+    }
+}

@@ -288,7 +288,10 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                    {"position", Vec({0, 0, -4})},
                    // A near plane of half a metre leaves the depth buffer enough precision for the ground
                    // layers out to the far plane.
-                   {"components", {{{"type", "Camera"}, {"farClipPlane", 420}, {"nearClipPlane", 0.5}}}}});
+                   // The car camera places this very object (the one that renders) while the player drives.
+                   {"components",
+                    {{{"type", "Camera"}, {"farClipPlane", 420}, {"nearClipPlane", 0.5}},
+                     {{"type", "PhysicsCarCamera"}, {"enabled", false}}}}});
 
     kept.push_back(data.city);
     objects = kept;

@@ -22,7 +22,8 @@ CD_COMPONENT(DependenciesManager);
 void DependenciesManager::Awake() {
     if (!WakeUp()) return;
     GameObject* cameraObject = Engine::Get().FindWithTag("CameraObject");
-    if (!carCamera && cameraObject) carCamera = cameraObject->GetComponent<PhysicsCarCamera>();
+    // The car camera sits on the rig or on the camera under it.
+    if (!carCamera && cameraObject) carCamera = cameraObject->GetComponentInChildren<PhysicsCarCamera>(true);
     if (!tpsCameraController && cameraObject) tpsCameraController = cameraObject->GetComponent<KitCamera>();
     if (!mainCharacterController) {
         if (GameObject* player = Engine::Get().FindWithTag("Player")) {

@@ -9,8 +9,7 @@
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/kit/character/KitCameraShaker.h"
-#include "platform/physics/Collider.h"
-#include "platform/physics/Physics.h"
+#include "platform/physics/CameraBoom.h"
 
 namespace platform {
 
@@ -106,14 +105,30 @@ Vec3 KitCamera::GetStateCameraPosition() const {
 }
 
 void KitCamera::MovePivotSmooth(float speed) {
+    if (alignOnReturn_) AlignToView();
     const Vec3 p = transform()->position();
     transform()->SetPosition(p + (GetStatePivotPosition() - p) * Approach(Time::deltaTime(), speed));
 }
 
 void KitCamera::MoveCameraSmooth(float speed) {
+    if (alignOnReturn_) AlignToView();
     Transform* cam = Camera();
+    const float t = Approach(Time::deltaTime(), speed);
     const Vec3 p = cam->position();
-    cam->SetPosition(p + (GetStateCameraPosition() - p) * Approach(Time::deltaTime(), speed));
+    const Vec3 wanted = CollideCamera(GetStatePivotPosition(), GetStateCameraPosition());
+    cam->SetPosition(p + (wanted - p) * t);
+    cam->SetRotation(glm::slerp(cam->rotation(), Orbit(), t));
+}
+
+void KitCamera::AlignToView() {
+    alignOnReturn_ = false;
+    const Vec3 f = Camera()->forward();
+    if (f.x * f.x + f.z * f.z > 1e-6f) Yaw = std::atan2(f.x, f.z) * kRad2Deg;
+    Pitch = std::clamp(std::asin(std::clamp(-f.y, -1.0f, 1.0f)) * kRad2Deg, MinPitch, MaxPitch);
+}
+
+void KitCamera::OnDisable() {
+    alignOnReturn_ = true;
 }
 
 void KitCamera::SnapToTarget() {
@@ -124,25 +139,19 @@ void KitCamera::SnapToTarget() {
     cam->SetRotation(Orbit());
 }
 
-// Pulls the camera in front of the first wall between the pivot and where it wants to be; the target's
-// own colliders do not count.
+// Pulls the camera in front of the first wall between the pivot and where it wants to be, and out of
+// whatever holds the pivot (the train the target sits in); the target's own colliders do not count.
 Vec3 KitCamera::CollideCamera(const Vec3& pivot, const Vec3& desired) const {
-    const Vec3 d = desired - pivot;
-    const float len = glm::length(d);
-    if (len < 1e-4f) return desired;
-    const Vec3 dir = d / len;
-    const Transform* root = target ? target->root() : nullptr;
-    for (const RaycastHit& hit : Physics::RaycastAll(pivot, dir, len + CollisionRadius, CollisionLayers,
-                                                     QueryTriggerInteraction::Ignore)) {
-        const Transform* ht = hit.collider ? hit.collider->transform() : nullptr;
-        if (root && ht && (ht == root || ht->IsChildOf(root))) continue;
-        const float keep = std::clamp(hit.distance - CollisionRadius, std::min(MinDistance, len), len);
-        return pivot + dir * keep;
-    }
-    return desired;
+    CameraBoom boom;
+    boom.layers = CollisionLayers;
+    boom.radius = CollisionRadius;
+    boom.minDistance = MinDistance;
+    boom.ignoreRoot = target ? target->root() : nullptr;
+    return boom.Place(pivot, desired);
 }
 
 void KitCamera::LateUpdate() {
+    alignOnReturn_ = false;
     if (UseInput) {
         Yaw += Input::GetAxis("Mouse X") * Sensitivity;
         Pitch -= Input::GetAxis("Mouse Y") * Sensitivity;

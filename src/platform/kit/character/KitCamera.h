@@ -2,7 +2,9 @@
 // The third-person orbit camera. The rig's own transform is the pivot (following the target at the
 // current camera state's offset); cameraTransform, usually its child, sits behind the pivot at the
 // state's distance and shoulder offset, pulled in front of walls between it and the pivot.
-// Each target remembers its own camera state. Disable the component to hand the camera to another rig.
+// Each target remembers its own camera state. Disable the component to hand the camera to another rig;
+// the first smooth move after that takes the view the other rig left (yaw and pitch), so the camera
+// comes back from where it is instead of swinging round to the old orbit.
 #include <map>
 #include <string>
 #include <vector>
@@ -59,7 +61,11 @@ public:
     // Places pivot and camera at once (after a teleport).
     void SnapToTarget();
 
+    // Yaw and pitch from where the camera looks now.
+    void AlignToView();
+
     void Start() override;
+    void OnDisable() override;
     void LateUpdate() override;
     static void Fields(FieldList<KitCamera>& f);
 
@@ -68,6 +74,7 @@ private:
     Vec3 CollideCamera(const Vec3& pivot, const Vec3& desired) const;
     Transform* Camera() const;
     std::map<std::uint64_t, int> stateByTarget_;
+    bool alignOnReturn_ = false;
     int noTargetState_ = 0;
 };
 
