@@ -47,6 +47,8 @@ void VehicleUI::Fields(FieldList<VehicleUI>& f) {
     f("MiddleHealth", &VehicleUI::MiddleHealth);
     f("buyButton", &VehicleUI::buyButton);
     f("videoButton", &VehicleUI::videoButton);
+    f("closeButton", &VehicleUI::closeButton);
+    f("noVehicleCloseButton", &VehicleUI::noVehicleCloseButton);
 }
 CD_COMPONENT(VehicleUI);
 
@@ -76,7 +78,14 @@ void VehicleUI::OnEnable() {
 void VehicleUI::Start() {
     Subscribe();  // the player may have woken after the HUD
     if (repairButton && !buttonWired_) {
-        repairButton->onClick.Add([this] { LoadUI(ConstRepairPrices::FromHudRepairCost); });
+        // A second press puts the offer away again.
+        repairButton->onClick.Add([this] {
+            if (IsRepairUIShown()) {
+                SetRepairUI(false);
+            } else {
+                LoadUI(ConstRepairPrices::FromHudRepairCost);
+            }
+        });
         repairButton->gameObject()->SetActive(false);
         Tweens::Scale(repairButton->transform(), 1.05f, 0.5f)
             .SetEase(Ease::OutSine)
@@ -91,6 +100,11 @@ void VehicleUI::Start() {
     if (videoButton && !videoWired_) {
         videoButton->onClick.Add(this, &VehicleUI::VideoAd);
         videoWired_ = true;
+    }
+    if (!closeWired_) {
+        if (closeButton) closeButton->onClick.Add([this] { SetRepairUI(false); });
+        if (noVehicleCloseButton) noVehicleCloseButton->onClick.Add([this] { SetNoVehicleUI(false); });
+        closeWired_ = true;
     }
 }
 
@@ -132,7 +146,10 @@ void VehicleUI::OnVehicleEnter() {
 }
 
 void VehicleUI::OnVehicleExit() {
-    if (!driveVehicles || driveVehicles->IsBikeDriving || driveVehicles->IsInFootballGround) return;
+    if (!driveVehicles || driveVehicles->IsInFootballGround) return;
+    // The offer is for the vehicle being driven: it goes when the player gets out.
+    SetRepairUI(false);
+    if (driveVehicles->IsBikeDriving) return;
     KitVehicle* v = driveVehicles->VehicleToDrive.get();
     if (v && v->GetComponent<Repair_Vehicle>()) {
         if (listenedHealth_) listenedHealth_->OnDamaged.Remove(this, &VehicleUI::OnCarDamaged);
@@ -217,6 +234,10 @@ void VehicleUI::UnLoadUi() {
 
 void VehicleUI::SetRepairUI(bool value) {
     if (repairUI) ui::SetVisibleAndInteractable(repairUI.get(), value);
+}
+
+bool VehicleUI::IsRepairUIShown() const {
+    return repairUI && repairUI->interactable && repairUI->alpha > 0;
 }
 
 void VehicleUI::SetNoVehicleUI(bool value) {

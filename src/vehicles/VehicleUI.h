@@ -44,9 +44,11 @@ public:
     platform::Color fullHealth{0.2f, 0.85f, 0.2f, 1};
     platform::Color lowHealth{0.9f, 0.15f, 0.1f, 1};
     platform::Color MiddleHealth{0.95f, 0.75f, 0.1f, 1};
-    // The offer's buttons, wired to Buy and VideoAd at start.
+    // The offer's buttons, wired to Buy and VideoAd at start, and the two panels' close buttons.
     platform::Ref<platform::Button> buyButton;
     platform::Ref<platform::Button> videoButton;
+    platform::Ref<platform::Button> closeButton;
+    platform::Ref<platform::Button> noVehicleCloseButton;
 
     void LoadUI(int cost);
     void Buy();
@@ -57,6 +59,7 @@ public:
     void UnLoadUi();
     void SetRepairUI(bool value);
     void SetNoVehicleUI(bool value);
+    bool IsRepairUIShown() const;
 
     void OnVehicleEnter();
     void OnVehicleExit();
@@ -77,6 +80,7 @@ private:
     bool buttonWired_ = false;
     bool buyWired_ = false;
     bool videoWired_ = false;
+    bool closeWired_ = false;
     platform::Ref<platform::KitHealth> listenedHealth_;
 };
 

@@ -13,7 +13,9 @@ struct State {
     std::vector<std::pair<KeyCode, bool>> queuedKeys;
     std::vector<PointerEvent> queuedPointer, pointer;
     std::vector<Touch> queuedTouches, touches;
-    bool cursorLocked = false;
+    std::vector<const void*> cursorOwners;
+    bool pointerHeld = false;
+    bool gameInputHeld = false;
     Vec2 mouse{0, 0}, scroll{0, 0}, queuedScroll{0, 0}, mouseDelta{0, 0}, queuedMouseDelta{0, 0};
 };
 State& S() {
@@ -75,17 +77,18 @@ std::map<std::string, Input::AxisBinding, std::less<>>& Input::axisBindings() {
 }
 
 bool Input::GetKey(KeyCode k) {
-    return S().now[Idx(k)];
+    return !S().gameInputHeld && S().now[Idx(k)];
 }
 bool Input::GetKeyDown(KeyCode k) {
-    return S().now[Idx(k)] && !S().before[Idx(k)];
+    return !S().gameInputHeld && S().now[Idx(k)] && !S().before[Idx(k)];
 }
 bool Input::GetKeyUp(KeyCode k) {
-    return !S().now[Idx(k)] && S().before[Idx(k)];
+    return !S().gameInputHeld && !S().now[Idx(k)] && S().before[Idx(k)];
 }
 
 float Input::GetAxis(std::string_view axis) {
     State& s = S();
+    if (s.gameInputHeld) return 0;
     if (axis == "Mouse X") return s.mouseDelta.x;
     if (axis == "Mouse Y") return s.mouseDelta.y;
     float v = 0;
@@ -110,7 +113,7 @@ Vec2 Input::mousePosition() {
     return S().mouse;
 }
 Vec2 Input::mouseScrollDelta() {
-    return S().scroll;
+    return S().gameInputHeld ? Vec2(0, 0) : S().scroll;
 }
 int Input::touchCount() {
     return static_cast<int>(S().touches.size());
@@ -146,6 +149,8 @@ void Input::BeginFrame() {
     State& s = S();
     s.before = s.now;
     for (auto [k, down] : s.queuedKeys) s.now[Idx(k)] = down;
+    // A key that goes down during a hold is not new when the hold ends.
+    if (s.gameInputHeld) s.before = s.now;
     s.queuedKeys.clear();
     for (auto& [name, v] : s.queuedAxes) {
         if (v == 0) {
@@ -186,10 +191,28 @@ void Input::Reset() {
 }
 
 void Input::SetCursorLocked(bool locked) {
-    S().cursorLocked = locked;
+    RequestCursorLock(&S(), locked);
+}
+void Input::RequestCursorLock(const void* owner, bool locked) {
+    auto& owners = S().cursorOwners;
+    const bool has = std::find(owners.begin(), owners.end(), owner) != owners.end();
+    if (locked && !has) owners.push_back(owner);
+    if (!locked && has) std::erase(owners, owner);
 }
 bool Input::cursorLocked() {
-    return S().cursorLocked;
+    return !S().cursorOwners.empty();
+}
+void Input::SetPointerHeld(bool held) {
+    S().pointerHeld = held;
+}
+bool Input::pointerHeld() {
+    return S().pointerHeld;
+}
+void Input::HoldGameInput(bool held) {
+    S().gameInputHeld = held;
+}
+bool Input::gameInputHeld() {
+    return S().gameInputHeld;
 }
 
 KeyCode Input::KeyFromName(std::string_view name) {
@@ -206,6 +229,15 @@ std::string_view Input::KeyName(KeyCode k) {
 std::function<bool(const std::string&)>& Input::buttonPressHandler() {
     static std::function<bool(const std::string&)> handler;
     return handler;
+}
+
+std::function<bool()>& Input::pointerTakenHandler() {
+    static std::function<bool()> handler;
+    return handler;
+}
+bool Input::pointerTakenByUi() {
+    const auto& h = pointerTakenHandler();
+    return h && h();
 }
 
 }  // namespace platform

@@ -130,9 +130,23 @@ public:
     static void BeginFrame();
     static void Reset();
 
-    // Cursor lock (mouse look): hidden, held in the window, reporting only motion. The window applies it.
-    static void SetCursorLocked(bool locked);
+    // Cursor lock (mouse look): hidden, held in the window, reporting only motion. Each owner asks for
+    // it on its own (the player's controls while they are live, a free camera while it looks round);
+    // it is wanted while any owner wants it. The window applies it, and lets go of the pointer while a
+    // panel takes it, while a developer overlay is open and while the window has no focus.
+    static void SetCursorLocked(bool locked);  // the request of the one default owner
+    static void RequestCursorLock(const void* owner, bool locked);
     static bool cursorLocked();
+    // Whether the window holds the pointer now (set by the window layer). Presses of a held pointer are
+    // the game's (firing, aiming), not the UI's: there is no visible cursor to aim them.
+    static void SetPointerHeld(bool held);
+    static bool pointerHeld();
+
+    // While held (a full-screen advert shows), the game reads no keys, axes, mouse buttons, motion or
+    // scroll; pointer events and touches still reach the UI. A key pressed during the hold does not
+    // count as pressed afterwards, one still held counts as held again.
+    static void HoldGameInput(bool held);
+    static bool gameInputHeld();
 
     static KeyCode KeyFromName(std::string_view name);
     static std::string_view KeyName(KeyCode k);
@@ -145,6 +159,9 @@ public:
 
     // Presses a UI button by object path through the same routing a pointer uses; set by the UI layer.
     static std::function<bool(const std::string& path)>& buttonPressHandler();
+    // Whether an open panel takes the pointer (the window then lets go of it); set by the UI layer.
+    static std::function<bool()>& pointerTakenHandler();
+    static bool pointerTakenByUi();
 };
 
 // Engine service that starts each frame by applying queued input.

@@ -179,18 +179,21 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 scale) {
     }
 }
 
-void SdlInput::EndEvents(SDL_Window* window, float dt) {
+void SdlInput::EndEvents(SDL_Window* window, float dt, bool windowAllowsHold) {
     if (stickLook_ != Vec2(0, 0)) {
         Input::QueueMouseDelta(stickLook_ * kStickLookPixelsPerSecond * dt * bindings_.mouseSensitivity);
     }
-    const bool want = Input::cursorLocked();
+    const bool want = windowAllowsHold && Input::cursorLocked() && !Input::pointerTakenByUi();
     if (want != locked_ && window) {
-        if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0) {
-            Log::Warning("cursor lock unavailable: {}", SDL_GetError());
+        // Some video drivers (offscreen) have no relative mode: the cursor is then only hidden.
+        if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0 && !warnedNoRelative_) {
+            Log::Warning("the pointer cannot be held in the window: {}", SDL_GetError());
+            warnedNoRelative_ = true;
         }
         SDL_ShowCursor(want ? SDL_DISABLE : SDL_ENABLE);
         locked_ = want;
     }
+    Input::SetPointerHeld(locked_);
 }
 
 }  // namespace platform

@@ -16,8 +16,11 @@ public:
 
     // pixelScale: drawable pixels per window coordinate (above 1 on high-density screens).
     void Handle(const SDL_Event& e, Vec2 pixelScale);
-    // Once per frame after the events: held sticks that stand for mouse motion, and the cursor lock.
-    void EndEvents(SDL_Window* window, float dt);
+    // Once per frame after the events: held sticks that stand for mouse motion, and the pointer hold.
+    // The window holds the pointer (relative mouse mode, no cursor) while the game asks for it, no panel
+    // takes it and the window allows it (it has focus and no developer overlay is open).
+    void EndEvents(SDL_Window* window, float dt, bool windowAllowsHold = true);
+    bool holdingPointer() const { return locked_; }
 
     static KeyCode FromScancode(SDL_Scancode sc);
     const InputBindings& bindings() const { return bindings_; }
@@ -28,6 +31,7 @@ private:
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     Vec2 stickLook_{0, 0};
     bool locked_ = false;
+    bool warnedNoRelative_ = false;
 };
 
 }  // namespace platform

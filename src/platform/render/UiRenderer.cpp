@@ -161,19 +161,58 @@ TTF_Font* UiRenderer::Font(int pixelSize) {
     return font;
 }
 
-const UiRenderer::CachedTexture* UiRenderer::TextTexture(const std::string& text, int pixelSize,
-                                                         int wrapWidth) {
-    const std::string key = std::to_string(pixelSize) + "|" + std::to_string(wrapWidth) + "|" + text;
+ui::FontMeasure UiRenderer::Measure() {
+    ui::FontMeasure m;
+    m.lineWidth = [this](std::string_view line, int size) {
+        TTF_Font* font = Font(size);
+        int w = 0, h = 0;
+        if (!font || line.empty() || TTF_SizeUTF8(font, std::string(line).c_str(), &w, &h) != 0) return 0.0f;
+        return static_cast<float>(w);
+    };
+    m.lineHeight = [this](int size) {
+        TTF_Font* font = Font(size);
+        return font ? static_cast<float>(TTF_FontLineSkip(font)) : static_cast<float>(size);
+    };
+    return m;
+}
+
+const UiRenderer::LaidOut& UiRenderer::Layout(const ui::DrawItem& item) {
+    const int size = std::max(1, static_cast<int>(std::lround(item.fontSize)));
+    const int minSize = std::max(1, static_cast<int>(std::lround(item.minFontSize)));
+    const float w = std::max(1.0f, std::round(item.rect.width)),
+                h = std::max(1.0f, std::round(item.rect.height));
+    const std::string key = std::to_string(size) + "|" + std::to_string(item.fitToRect ? minSize : 0) + "|" +
+                            std::to_string(static_cast<int>(w)) + "x" + std::to_string(static_cast<int>(h)) +
+                            "|" + item.text;
+    LaidOut& out = layouts_[key];
+    out.lastUsed = frame_;
+    if (out.pixelSize > 0) return out;
+    const ui::FontMeasure measure = Measure();
+    out.pixelSize = item.fitToRect ? ui::FitFontSize(item.text, size, minSize, {w, h}, measure) : size;
+    const std::vector<std::string> lines = ui::WrapLines(item.text, out.pixelSize, w, measure);
+    for (std::size_t i = 0; i < lines.size(); ++i) out.lines += (i ? "\n" : "") + lines[i];
+    return out;
+}
+
+const UiRenderer::CachedTexture* UiRenderer::TextTexture(const LaidOut& text, TextAnchor alignment) {
+    const int column = static_cast<int>(alignment) % 3;
+    const std::string key = std::to_string(text.pixelSize) + "|" + std::to_string(column) + "|" + text.lines;
     if (auto it = texts_.find(key); it != texts_.end()) {
         it->second.lastUsed = frame_;
         return &it->second;
     }
-    TTF_Font* font = Font(pixelSize);
+    // Nothing but blanks and line breaks: nothing to draw.
+    if (text.lines.find_first_not_of(" \n") == std::string::npos) return nullptr;
+    TTF_Font* font = Font(text.pixelSize);
     if (!font) return nullptr;
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                           static_cast<Uint32>(std::max(wrapWidth, 1)));
+    // The lines are broken already; each is set left, centred or right in the block like the label.
+    TTF_SetFontWrappedAlign(font, column == 0   ? TTF_WRAPPED_ALIGN_LEFT
+                                  : column == 1 ? TTF_WRAPPED_ALIGN_CENTER
+                                                : TTF_WRAPPED_ALIGN_RIGHT);
+    SDL_Surface* rendered =
+        TTF_RenderUTF8_Blended_Wrapped(font, text.lines.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     if (!rendered) {
-        Log::Warning("text '{}' could not be rendered: {}", text, TTF_GetError());
+        Log::Warning("text '{}' could not be rendered: {}", text.lines, TTF_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ABGR8888, 0);
@@ -333,8 +372,7 @@ int UiRenderer::Draw(const std::vector<ui::DrawItem>& items, int width, int heig
         const CachedTexture* text = nullptr;
         if (item.kind == ui::DrawItem::Kind::Text) {
             if (item.text.empty()) continue;
-            text = TextTexture(item.text, std::max(1, static_cast<int>(std::lround(item.fontSize))),
-                               std::max(1, static_cast<int>(std::lround(item.rect.width))));
+            text = TextTexture(Layout(item), item.alignment);
             if (!text) continue;
             tex = text->id;
         } else if (item.sprite) {
@@ -358,6 +396,7 @@ int UiRenderer::Draw(const std::vector<ui::DrawItem>& items, int width, int heig
 }
 
 void UiRenderer::Purge() {
+    std::erase_if(layouts_, [this](const auto& entry) { return frame_ - entry.second.lastUsed > 120; });
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > 120) {
             glDeleteTextures(1, &it->second.id);

@@ -14,6 +14,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/ShaderProgram.h"
+#include "platform/ui/TextLayout.h"
 #include "platform/ui/UiDrawList.h"
 
 namespace platform {
@@ -49,8 +50,16 @@ private:
     };
 
     GLuint SpriteTextureId(const std::shared_ptr<Sprite>& sprite);
-    const CachedTexture* TextTexture(const std::string& text, int pixelSize, int wrapWidth);
+    // A label's lines and size as laid out in its rectangle (kept while the label stays the same).
+    struct LaidOut {
+        std::string lines;  // joined by line breaks
+        int pixelSize = 0;
+        std::int64_t lastUsed = 0;
+    };
+    const LaidOut& Layout(const ui::DrawItem& item);
+    const CachedTexture* TextTexture(const LaidOut& text, TextAnchor alignment);
     TTF_Font* Font(int pixelSize);
+    ui::FontMeasure Measure();
     void AddImage(const ui::DrawItem& item, std::vector<Vertex>& out);
     void AddText(const ui::DrawItem& item, const CachedTexture& tex, std::vector<Vertex>& out);
     void Flush(GLuint texture, std::vector<Vertex>& vertices, int& calls);
@@ -60,6 +69,7 @@ private:
     GLuint vao_ = 0, vbo_ = 0, white_ = 0;
     std::unordered_map<const Sprite*, SpriteTexture> sprites_;
     std::map<std::string, CachedTexture> texts_;
+    std::map<std::string, LaidOut> layouts_;
     std::map<int, TTF_Font*> fonts_;
     std::int64_t frame_ = 0;
     bool ready_ = false;

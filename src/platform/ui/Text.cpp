@@ -10,6 +10,8 @@ void Text::Fields(FieldList<Text>& f) {
     f("color", &Text::color);
     f("alignment", &Text::alignment);
     f("raycastTarget", &Text::raycastTarget);
+    f("fitToRect", &Text::fitToRect);
+    f("minFontSize", &Text::minFontSize);
 }
 CD_COMPONENT(Text);
 

@@ -16,6 +16,10 @@ public:
     Color color{0.196f, 0.196f, 0.196f, 1};
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool raycastTarget = false;
+    // Broken into lines to the rectangle's width, then drawn smaller (down to minFontSize) until the
+    // lines fit the rectangle. Off: drawn at fontSize, running out of the rectangle if it must.
+    bool fitToRect = true;
+    float minFontSize = 10;
 
     static void Fields(FieldList<Text>& f);
 };

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -73,10 +74,12 @@ UIService::UIService() {
     // Routing reads the input polled this frame, so the input service comes along.
     Engine::Get().Service<InputService>();
     Input::buttonPressHandler() = [](const std::string& path) { return ui::PressButton(path); };
+    Input::pointerTakenHandler() = [] { return ModalPanel::AnyOpen(); };
 }
 
 UIService::~UIService() {
     Input::buttonPressHandler() = nullptr;
+    Input::pointerTakenHandler() = nullptr;
 }
 
 void UIService::AddCanvas(Canvas* canvas) {
@@ -242,11 +245,13 @@ void UIService::OnFrameBegin() {
     std::erase_if(canvases_, [](const Ref<Canvas>& c) { return !c; });
     // Lay out once before routing, so presses land where the groups place things this frame.
     Walk([](const UiNode&) {});
+    // A pointer the window holds has no cursor to aim with: its presses are the game's.
     for (const PointerEvent& e : Input::pointerEvents()) {
-        if (e.button != 0) continue;
+        if (e.button != 0 || Input::pointerHeld()) continue;
         Route(kMousePointer, e.kind, e.position);
     }
     RouteTouches();
+    ModalPanel::HandleEscape();
 }
 
 bool UIService::PressButton(const std::string& path) {

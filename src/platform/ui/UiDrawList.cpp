@@ -43,6 +43,8 @@ std::vector<DrawItem> BuildDrawList() {
                 item.text = txt->text;
                 item.fontSize = txt->fontSize * n.scale;
                 item.alignment = txt->alignment;
+                item.fitToRect = txt->fitToRect;
+                item.minFontSize = txt->minFontSize * n.scale;
             } else {
                 continue;
             }

@@ -46,6 +46,8 @@ struct DrawItem {
     std::string text;
     float fontSize = 0;  // pixels (canvas font size × canvas scale)
     TextAnchor alignment = TextAnchor::UpperLeft;
+    bool fitToRect = true;
+    float minFontSize = 0;  // pixels
 };
 
 // The items to draw this frame, back to front. Empty when no canvas exists.

@@ -129,3 +129,36 @@ TEST_F(HudRenderTest, RadialFillCoversTheSweptShareOnly) {
     EXPECT_FALSE(Near(PixelAt(pic, 190, 130), {255, 255, 255}));  // bottom-right: not swept
     EXPECT_FALSE(Near(PixelAt(pic, 110, 50), {255, 255, 255}));   // top-left: not swept
 }
+
+// The no-internet message's case: a message far too big for its box is broken into lines and drawn
+// smaller until it fits; a label that asks not to be fitted runs out of its box as before.
+TEST_F(HudRenderTest, ALabelThatDoesNotFitIsWrappedAndShrunkIntoItsRectangle) {
+    for (const bool fit : {true, false}) {
+        SCOPED_TRACE(fit ? "fitted" : "not fitted");
+        // Canvas (200, 200) size 600 x 160: screen pixels (50, 50) to (200, 90).
+        GameObject* go = Rect("Message", canvas, 200, 200, 600, 160);
+        Text* label = go->AddComponent<Text>();
+        label->text = "\n NEED INTERNET TO WATCH AD";
+        label->fontSize = 120;
+        label->color = {1, 1, 1, 1};
+        label->alignment = TextAnchor::MiddleCenter;
+        label->fitToRect = fit;
+        const Picture pic = Frame();
+        int inside = 0, outside = 0;
+        for (int y = 0; y < 180; ++y) {
+            for (int x = 0; x < 320; ++x) {
+                const auto p = PixelAt(pic, x, y);
+                if (p.r < 200 || p.g < 200 || p.b < 200) continue;
+                (x >= 50 && x < 200 && y >= 50 && y < 90 ? inside : outside)++;
+            }
+        }
+        if (fit) {
+            EXPECT_GT(inside, 100);
+            EXPECT_EQ(outside, 0);
+        } else {
+            EXPECT_GT(outside, 100);
+        }
+        Destroy(go);
+        engine.Tick(0.016f);
+    }
+}
