@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "platform/core/Time.h"
-#include "platform/input/Input.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 
