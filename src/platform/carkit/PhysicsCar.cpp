@@ -481,18 +481,10 @@ void PhysicsCar::SteeringHelper(const StepState& s) {
 }
 
 void PhysicsCar::Update() {
-    const std::pair<WheelCollider*, Transform*> pairs[] = {
-        {FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get()},
-        {FrontRightWheelCollider.get(), FrontRightWheelTransform.get()},
-        {RearLeftWheelCollider.get(), RearLeftWheelTransform.get()},
-        {RearRightWheelCollider.get(), RearRightWheelTransform.get()}};
-    for (const auto& [w, model] : pairs) {
-        if (!w || !model) continue;
-        Vec3 p;
-        Quat q;
-        w->GetWorldPose(p, q);
-        model->SetPositionAndRotation(p, q);
-    }
+    WheelCollider::PlaceModels({{FrontLeftWheelCollider.get(), FrontLeftWheelTransform.get()},
+                                {FrontRightWheelCollider.get(), FrontRightWheelTransform.get()},
+                                {RearLeftWheelCollider.get(), RearLeftWheelTransform.get()},
+                                {RearRightWheelCollider.get(), RearRightWheelTransform.get()}});
 }
 
 void PhysicsCar::OnCollisionEnter(const Collision& collision) {

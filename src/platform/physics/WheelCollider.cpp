@@ -100,6 +100,16 @@ void WheelCollider::GetWorldPose(Vec3& position, Quat& rotation) const {
                glm::angleAxis(spinAngle_, Vec3(1, 0, 0));
 }
 
+void WheelCollider::PlaceModels(std::initializer_list<std::pair<const WheelCollider*, Transform*>> wheels) {
+    for (const auto& [wheel, model] : wheels) {
+        if (!wheel || !model) continue;
+        Vec3 p;
+        Quat q;
+        wheel->GetWorldPose(p, q);
+        model->SetPositionAndRotation(p, q);
+    }
+}
+
 float WheelCollider::sprungMass() const {
     const float g = glm::length(Physics::gravity);
     return g > 0 ? load_ / g : 0;
@@ -141,10 +151,11 @@ void WheelCollider::BeginStep(float dt) {
     // body up to a step behind, and rays cast from there would feel the ground (or a wall) late.
     const Transform* t = transform();
     const Transform* bt = body_->transform();
-    const Quat toSim = body_->rotation() * glm::inverse(bt->rotation());
+    const btTransform sim = body->getWorldTransform() * Access::Rec(*body_)->com.inverse();
+    const Quat toSim = detail::ToQuat(sim.getRotation()) * glm::inverse(bt->rotation());
     const Quat rot = toSim * t->rotation();
     const Vec3 up = rot * Vec3(0, 1, 0);
-    const Vec3 top = body_->position() + toSim * (t->TransformPoint(center) - bt->position());
+    const Vec3 top = ToVec(sim.getOrigin()) + toSim * (t->TransformPoint(center) - bt->position());
     const float r = std::max(radius, 1e-3f);
     const float travel = std::max(suspensionDistance, 0.0f);
     inertia_ = std::max(0.5f * mass * r * r, 1e-3f);

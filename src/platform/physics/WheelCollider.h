@@ -2,6 +2,8 @@
 // A wheel under its parent body: a raycast suspension with spring and damper, and tyre forces from
 // slip through friction curves. Motor and brake torque spin the wheel; the road turns that into force.
 #include <cstdint>
+#include <initializer_list>
+#include <utility>
 
 #include "platform/physics/Collider.h"
 #include "platform/physics/JointSpring.h"
@@ -36,6 +38,8 @@ public:
     bool GetGroundHit(WheelHit& hit) const;
     // Centre and rotation of the wheel (steer and spin included), for the visual model.
     void GetWorldPose(Vec3& position, Quat& rotation) const;
+    // Puts each visual model where its wheel is; pairs with either one missing are skipped.
+    static void PlaceModels(std::initializer_list<std::pair<const WheelCollider*, Transform*>> wheels);
     // Load on the suspension divided by gravity.
     float sprungMass() const;
     // Current suspension extension: 0 fully compressed, suspensionDistance fully extended.

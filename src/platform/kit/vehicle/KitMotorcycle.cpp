@@ -117,15 +117,8 @@ void KitMotorcycle::HoldRoll(Rigidbody& b, float leanDegrees) {
 }
 
 void KitMotorcycle::Update() {
-    const std::pair<WheelCollider*, Transform*> pairs[] = {{FrontWheel.get(), FrontWheelMesh.get()},
-                                                           {RearWheel.get(), RearWheelMesh.get()}};
-    for (const auto& [w, mesh] : pairs) {
-        if (!w || !mesh) continue;
-        Vec3 p;
-        Quat q;
-        w->GetWorldPose(p, q);
-        mesh->SetPositionAndRotation(p, q);
-    }
+    WheelCollider::PlaceModels(
+        {{FrontWheel.get(), FrontWheelMesh.get()}, {RearWheel.get(), RearWheelMesh.get()}});
     if (HandleBar) HandleBar->SetLocalRotation(QuatFromEuler({0, steer_, 0}));
 }
 

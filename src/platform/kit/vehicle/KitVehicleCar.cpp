@@ -71,17 +71,10 @@ void KitVehicleCar::FixedUpdate() {
 }
 
 void KitVehicleCar::Update() {
-    const std::pair<WheelCollider*, Transform*> pairs[] = {{FrontLeftWheel.get(), FrontLeftMesh.get()},
-                                                           {FrontRightWheel.get(), FrontRightMesh.get()},
-                                                           {RearLeftWheel.get(), RearLeftMesh.get()},
-                                                           {RearRightWheel.get(), RearRightMesh.get()}};
-    for (const auto& [w, mesh] : pairs) {
-        if (!w || !mesh) continue;
-        Vec3 p;
-        Quat q;
-        w->GetWorldPose(p, q);
-        mesh->SetPositionAndRotation(p, q);
-    }
+    WheelCollider::PlaceModels({{FrontLeftWheel.get(), FrontLeftMesh.get()},
+                                {FrontRightWheel.get(), FrontRightMesh.get()},
+                                {RearLeftWheel.get(), RearLeftMesh.get()},
+                                {RearRightWheel.get(), RearRightMesh.get()}});
 }
 
 void KitVehicleCar::OnDisable() {
