@@ -17,7 +17,9 @@ class FieldList;
 class SkidMarks : public RunningComponent<SkidMarks> {
 public:
     int maxMarks = 2048;
-    float groundOffset = 0.02f;  // lifted off the road so it never flickers through it
+    // Lifted off the ground the wheels touch so it clears the drawn road surface (the city draws its
+    // roads 3 cm above the ground they are driven on) and never flickers through it.
+    float groundOffset = 0.05f;
     float minDistance = 0.1f;    // a section closer than this to the last one of its strip is skipped
     Color color{0.08f, 0.08f, 0.08f, 0.8f};
 
