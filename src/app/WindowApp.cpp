@@ -52,6 +52,11 @@ void SaveWindowScreenshot(const RenderService& render) {
     if (pic.WritePng(file.string())) Log::Info("screenshot saved to {}", file.string());
 }
 
+bool IsMouseEvent(const SDL_Event& e) {
+    return e.type == SDL_MOUSEMOTION || e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+           e.type == SDL_MOUSEWHEEL;
+}
+
 void SetScreenFromWindow(const Window& w) {
     const glm::ivec2 d = w.drawableSize();
     Screen::SetSize(d.x, d.y);
@@ -106,8 +111,10 @@ long WindowLoop::Run(const CommandLine& cl, std::optional<InputScript>& script) 
         lastFrameSeconds_ = static_cast<float>(real);
         const double dt = cl.dt.value_or(frame == 0 ? 1.0 / 60.0 : real);
         if (script && !script->Apply(elapsed)) break;
-        // Scripted F1 and F12 presses (the real keys never reach the game) work like the keys.
-        input_.EndEvents(window_.sdl(), static_cast<float>(dt));
+        // The pointer is the player's to point with while the window is in the background or the
+        // developer overlay is open. Scripted F1 and F12 presses (the real keys never reach the game)
+        // work like the keys.
+        input_.EndEvents(window_.sdl(), static_cast<float>(dt), focused_ && !overlay_.visible());
         engine_.Tick(static_cast<float>(dt));
         if (screenshotRequested_ || Input::GetKeyDown(KeyCode::F12)) SaveWindowScreenshot(render_);
         if (Input::GetKeyDown(KeyCode::F1)) overlay_.Toggle();
@@ -129,6 +136,8 @@ bool WindowLoop::PollEvents() {
         if (e.type == SDL_WINDOWEVENT) OnWindowEvent(e.window);
         if (e.type == SDL_KEYDOWN && !e.key.repeat && OnWindowKey(e.key)) continue;
         if (overlay_.Handle(e)) continue;
+        // With the overlay open the mouse is for the overlay: the view does not turn under it.
+        if (overlay_.visible() && IsMouseEvent(e)) continue;
         input_.Handle(e, window_.pixelScale());
     }
     return open;
