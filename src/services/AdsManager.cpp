@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -46,6 +47,7 @@ void AdsManager::Start() {
 
     ads.onInitializationCompleted.Add(this, &AdsManager::OnInitCompleted);
     ads.onRewardedVideoAvailabilityChanged.Add(this, &AdsManager::OnRewardedAvailabilityChanged);
+    ads.onRewardedVideoOpened.Add(this, &AdsManager::OnRewardedOpened);
     ads.onRewardedVideoClosed.Add(this, &AdsManager::OnRewardedClosed);
     ads.onRewardedVideoRewardedLegacy.Add(this, &AdsManager::OnRewardedRewarded);
 
@@ -64,13 +66,17 @@ void AdsManager::Start() {
 
 void AdsManager::OnDestroy() {
     if (!awake_) return;
+    PauseForAdvert(false);
     InternetCheck::OnInternet.Remove(this, &AdsManager::OnInterent);
     InternetCheck::OnNoInternet.Remove(this, &AdsManager::NoInternet);
     RemoteConfig::OnConfigLoaded.Remove(this, &AdsManager::OnRemoteDataLoaded);
 }
 
 void AdsManager::Update() {
-    if (!awake_ || !isOn) return;
+    if (!awake_) return;
+    // However an advert went (a report lost with a scene change), play does not stay stopped after it.
+    if (advertPause_ && !AdNetwork::Get().showing()) PauseForAdvert(false);
+    if (!isOn) return;
     if (currentTime < 0) {
         if (PopUp) PopUp->SetActive(false);
         currentTime = InGameAdTimer;
@@ -162,11 +168,26 @@ void AdsManager::OnInterstitialLoadFailed(const AdError&) {
 }
 void AdsManager::OnInterstitialOpened(const AdInfo&) {
     Log::Info("success to open");
+    PauseForAdvert(true);
+}
+
+void AdsManager::PauseForAdvert(bool on) {
+    if (on == advertPause_) return;
+    advertPause_ = on;
+    if (on) {
+        scaleBeforeAdvert_ = Time::timeScale();
+        Time::SetTimeScale(0);
+    } else if (Time::timeScale() == 0) {
+        // Something else that set a scale meanwhile (a menu) keeps its own.
+        Time::SetTimeScale(scaleBeforeAdvert_);
+    }
+    Input::HoldGameInput(on);
 }
 void AdsManager::OnInterstitialShowFailed(const AdError&, const AdInfo&) {
     Log::Info("faled to show");
 }
 void AdsManager::OnInterstitialClosed(const AdInfo&) {
+    PauseForAdvert(false);
     AdNetwork::Get().LoadInterstitial();
 }
 

@@ -53,10 +53,16 @@ public:
     void OnInterent() { isInternet = true; }
     void NoInternet() { isInternet = false; }
 
+    // While an advert covers the screen the game stands still: its time stops (scale 0, the scale it had
+    // comes back after) and it reads no input. Follows the network's opened and closed reports.
+    bool pausedForAdvert() const { return advertPause_; }
+
 private:
     void OnInitCompleted() {}
     void OnRewardedAvailabilityChanged(bool available) { RewardedVideoAvailability = available; }
-    void OnRewardedClosed(const platform::AdInfo&) {}
+    void OnRewardedOpened(const platform::AdInfo&) { PauseForAdvert(true); }
+    void OnRewardedClosed(const platform::AdInfo&) { PauseForAdvert(false); }
+    void PauseForAdvert(bool on);
     void OnRewardedRewarded(const platform::AdPlacement& placement);
     void OnInterstitialReady(const platform::AdInfo&);
     void OnInterstitialLoadFailed(const platform::AdError&);
@@ -66,6 +72,8 @@ private:
     void OnInterstitialShowFailed(const platform::AdError&, const platform::AdInfo&);
     void OnInterstitialClosed(const platform::AdInfo&);
     bool awake_ = false;
+    bool advertPause_ = false;
+    float scaleBeforeAdvert_ = 1;
 };
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "frame/popups/OptionPopUp.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/sdk/AdNetwork.h"
 #include "platform/sdk/BackendSettings.h"
@@ -331,3 +332,41 @@ TEST_F(AdsManagerTest, NoInternetShowsTheOptionPopUpWhenThereIsOne) {
 }
 
 }  // namespace
+
+// An advert covers the screen: game time stands still and the game reads no keys until it closes;
+// a key pressed during it is not a press afterwards, one still held is held again.
+TEST_F(AdsManagerTest, GameTimeAndInputStandStillWhileAnAdvertShows) {
+    TickUntil(
+        engine, [] { return AdNetwork::Get().IsInterstitialReady(); }, 5);
+    ASSERT_TRUE(AdNetwork::Get().IsInterstitialReady());
+    Input::Reset();
+    Input::QueueKey(KeyCode::W, true);
+    engine.Tick(0.1f);
+    ads->ShowInterstialAd();
+    engine.Tick(0.1f);
+    ASSERT_TRUE(AdNetwork::Get().showing());
+    EXPECT_TRUE(ads->pausedForAdvert());
+    const double time = Time::time();
+    const float timer = ads->currentTime;
+    Input::QueueKey(KeyCode::F, true);
+    for (int i = 0; i < 10; ++i) {
+        engine.Tick(0.1f);
+        EXPECT_FALSE(Input::GetKey(KeyCode::W));
+        EXPECT_FALSE(Input::GetKeyDown(KeyCode::F));
+    }
+    EXPECT_EQ(Time::time(), time);
+    EXPECT_EQ(ads->currentTime, timer);
+    EXPECT_EQ(Time::timeScale(), 0);
+
+    TickUntil(
+        engine, [] { return !AdNetwork::Get().showing(); }, 10);
+    engine.Tick(0.1f);
+    EXPECT_FALSE(ads->pausedForAdvert());
+    EXPECT_EQ(Time::timeScale(), 1);
+    engine.Tick(0.1f);
+    EXPECT_GT(Time::time(), time);
+    EXPECT_TRUE(Input::GetKey(KeyCode::W));
+    EXPECT_TRUE(Input::GetKey(KeyCode::F));
+    EXPECT_FALSE(Input::GetKeyDown(KeyCode::F));
+    Input::Reset();
+}

@@ -32,6 +32,8 @@ constexpr float kPaveTop = 0.08f;  // pavement height
 // on that surface (twice as tall, half sunk into it), so that the written two-decimal heights stay exact.
 constexpr float kPaint = 0.03f;
 constexpr float kTownEdge = 189;  // the outer edge of the outer pavements
+// The ground's extent: the world ends here, behind a wall.
+constexpr float kWorldWest = -600, kWorldEast = 900, kWorldSouth = -750, kWorldNorth = 750;
 
 const Rgb kAsphalt{0.2f, 0.2f, 0.22f};
 const Rgb kJunction{0.23f, 0.23f, 0.25f};
@@ -97,16 +99,18 @@ public:
         // and lots cover the middle: the software rasteriser pays for every layer of pixels.
         env.json["children"].push_back(
             {{"name", "Ground"},
-             {"position", Vec({150, -0.5f, 0})},
-             {"components", {{{"type", "BoxCollider"}, {"size", Vec({1500, 1, 1500})}}}}});
+             {"position", Vec({(kWorldWest + kWorldEast) / 2, -0.5f, (kWorldSouth + kWorldNorth) / 2})},
+             {"components",
+              {{{"type", "BoxCollider"},
+                {"size", Vec({kWorldEast - kWorldWest, 1, kWorldNorth - kWorldSouth})}}}}});
         const float in = kTownEdge;
         const struct {
             const char* name;
             float x0, z0, x1, z1;
-        } grass[] = {{"GrassSouth", -600, -750, 900, -in},
-                     {"GrassNorth", -600, in, 900, 750},
-                     {"GrassWest", -600, -in, -in, in},
-                     {"GrassEast", in, -in, 900, in}};
+        } grass[] = {{"GrassSouth", kWorldWest, kWorldSouth, kWorldEast, -in},
+                     {"GrassNorth", kWorldWest, in, kWorldEast, kWorldNorth},
+                     {"GrassWest", kWorldWest, -in, -in, in},
+                     {"GrassEast", in, -in, kWorldEast, in}};
         for (const auto& g : grass) {
             b.Solid(env, g.name, Shape::Plane, {(g.x0 + g.x1) / 2, kGrassTop, (g.z0 + g.z1) / 2},
                     {(g.x1 - g.x0) / 10, 1, (g.z1 - g.z0) / 10}, kGrass, Solidity::None, MapKind::Ground);
@@ -137,6 +141,7 @@ public:
         ParkedVehicles(b, vehicles);
         StuntPark(b, city, sites);
         CheckpointPark(b, city, sites);
+        WorldBounds(b, city);
         Sites(b, sites);
 
         CityBuilder::Add(city, std::move(blocks));
@@ -810,6 +815,38 @@ private:
             CityBuilder::Add(g, std::move(course));
         }
         CityBuilder::Add(sites, std::move(g));
+    }
+
+    // ----- the world's bounds -----
+
+    // Nothing drives or walks off the world: a wall round the ground's edge, and a crash barrier round
+    // the far side of the long road's turning circle, where the road ends in the open.
+    void WorldBounds(CityBuilder& b, Group& city) {
+        Group g = b.MakeGroup("Bounds", {});
+        const float in = 2, h = 3, thick = 1;
+        const Rgb edge{0.55f, 0.53f, 0.5f};
+        const float w = kWorldWest + in, e = kWorldEast - in, so = kWorldSouth + in, no = kWorldNorth - in;
+        Wall(b, g, "EdgeNorth", {w, 0, no}, {e, 0, no}, h, thick, edge);
+        Wall(b, g, "EdgeSouth", {w, 0, so}, {e, 0, so}, h, thick, edge);
+        Wall(b, g, "EdgeWest", {w, 0, so}, {w, 0, no}, h, thick, edge);
+        Wall(b, g, "EdgeEast", {e, 0, so}, {e, 0, no}, h, thick, edge);
+
+        const V3 end = longRoad_.back(), prev = longRoad_[longRoad_.size() - 2];
+        const float len = Dist(prev, end);
+        const V3 ahead{(end.x - prev.x) / len, 0, (end.z - prev.z) / len};
+        const V3 side{ahead.z, 0, -ahead.x};
+        const float r = kTurnRadius + 3;  // clear of the circle's edge
+        // Five segments of a half ring in front of the circle, from one side round the far end to the other.
+        const int pieces = 5;
+        for (int k = 0; k < pieces; ++k) {
+            auto at = [&](int i) {
+                const float a = kPi * static_cast<float>(i) / pieces;  // 0: one side, pi: the other
+                return end + side * (r * std::cos(a)) + ahead * (r * std::sin(a));
+            };
+            Wall(b, g, "LongRoadBarrier_" + std::to_string(k), at(k), at(k + 1), 1.2f, 0.6f,
+                 {0.85f, 0.2f, 0.2f});
+        }
+        CityBuilder::Add(city, std::move(g));
     }
 
     // ----- points for the jobs, the police and the start -----

@@ -76,11 +76,15 @@ struct Canvas {
 
 }  // namespace
 
+// The ground and the wall at the world's edge lie far beyond the town: the map is the town's.
+static bool BeyondTheMap(const Footprint& f) {
+    return (f.kind == MapKind::Ground && f.size.x * f.size.z > 1e5f) || std::max(f.size.x, f.size.z) > 1000;
+}
+
 bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels) {
     float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
     for (const Footprint& f : records.footprints) {
-        if (f.kind == MapKind::Ground && f.size.x * f.size.z > 1e5f)
-            continue;  // the ground runs to the horizon
+        if (BeyondTheMap(f)) continue;
         const float r = std::max(f.size.x, f.size.z) / 2;
         x0 = std::min(x0, f.center.x - r);
         x1 = std::max(x1, f.center.x + r);
@@ -97,7 +101,7 @@ bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels
 
     std::vector<const Footprint*> order;
     for (const Footprint& f : records.footprints)
-        if (!(f.kind == MapKind::Ground && f.size.x * f.size.z > 1e5f)) order.push_back(&f);
+        if (!BeyondTheMap(f)) order.push_back(&f);
     std::stable_sort(order.begin(), order.end(), [](const Footprint* a, const Footprint* b) {
         if (Layer(a->kind) != Layer(b->kind)) return Layer(a->kind) < Layer(b->kind);
         return a->kind == MapKind::Building && a->center.y + a->size.y / 2 < b->center.y + b->size.y / 2;

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiExtensions.h"
@@ -310,6 +311,8 @@ void AdNetwork::BuildPanel() {
     rt->anchorMax = {1, 1};
     rt->sizeDelta = {0, 0};
     ui::SetVisibleAndInteractable(root->AddComponent<CanvasGroup>(), true);
+    // It takes the pointer as any panel does; it has no button to close it early.
+    root->AddComponent<ModalPanel>()->closeOnClickOutside = false;
 
     GameObject* advert = PanelChild(root, "Advert", {0, 0}, {1, 1});
     auto* background = advert->AddComponent<Image>();

@@ -1,4 +1,5 @@
 #include "frame/audio/AudioManager.h"
+#include "frame/audio/KitSounds.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,10 @@
 #include "platform/audio/RecordingAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/kit/character/KitCharacter.h"
+#include "platform/kit/weapons/KitGrenade.h"
+#include "platform/kit/weapons/KitWeapon.h"
+#include "platform/physics/RaycastHit.h"
 
 using game::AudioManager;
 using platform::Audio;
@@ -139,3 +144,39 @@ TEST_F(AudioManagerTest, CharacterAndPlatformSoundsUseTheGivenSource) {
 }
 
 }  // namespace
+
+// The character kit's own moments reach the audio manager: the player's sprint running out, a bullet's
+// hit with its weapon's impact clip, a grenade going off; and nothing after the hook-up is switched off.
+TEST_F(AudioManagerTest, TheKitsStaminaBulletAndGrenadeSoundsPlayThroughTheManager) {
+    ASSERT_NE(am, nullptr);
+    platform::GameObject* player = engine.CreateGameObject("Player");
+    player->tag = "Player";
+    auto* character = player->AddComponent<platform::KitCharacter>();
+    auto* weapon = engine.CreateGameObject("Pistol")->AddComponent<platform::KitWeapon>();
+    weapon->ImpactClip = am->gameAudios->RingSound;
+    auto* grenade = engine.CreateGameObject("Grenade")->AddComponent<platform::KitGrenade>();
+    auto* hooks = engine.CreateGameObject("Audio")->AddComponent<game::KitSounds>();
+    engine.Tick(0.02f);
+    struct Case {
+        const char* what;
+        std::function<void()> raise;
+        const char* clip;
+    };
+    const Case cases[] = {
+        {"stamina", [&] { character->OnStaminaDrain.Invoke(); }, "audio/stamina_drain.wav"},
+        {"bullet", [&] { platform::KitWeapon::OnBulletHit.Invoke(*weapon, platform::RaycastHit{}); },
+         "audio/ring.wav"},
+        {"grenade", [&] { platform::KitGrenade::OnExplosion.Invoke(*grenade); }, "audio/car_explosion.wav"},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = rec->entries().size();
+        c.raise();
+        ASSERT_EQ(rec->entries().size(), before + 1) << c.what;
+        EXPECT_EQ(Last().clip, c.clip) << c.what;
+        EXPECT_EQ(Last().source, "AudioManager/MainSound") << c.what;
+    }
+    hooks->SetEnabled(false);
+    const std::size_t before = rec->entries().size();
+    for (const Case& c : cases) c.raise();
+    EXPECT_EQ(rec->entries().size(), before);
+}
