@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the game need.
 # Idempotent: only what is missing is installed, with a single package-list update.
+#   scripts/deps.sh [--sanitizer]
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libnanoflann-dev
   fonts-dejavu-core sox clang-format
 )
+
+# The sanitizer job and the fuzz harnesses (scripts/sanitize.sh) also need clang with its sanitizer and
+# libFuzzer runtimes; the game itself builds with g++.
+if [ "${1:-}" = "--sanitizer" ]; then
+  packages+=(clang libclang-rt-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -83,7 +83,7 @@ TEST_F(VehicleHealthTest, CollisionDamageCostsSixtyPerUnitAndSlowsTheCar) {
 TEST_F(VehicleHealthTest, SmokesBelowAFifthAndExplodesOnceBurningTheWreck) {
     Car c = MakeDamageableCar("Sedan");
     auto* paint = c.vehicle->gameObject()->AddComponent<MeshRenderer>();
-    c.vh->Burnedmaterial.color = Color(0.05f, 0.05f, 0.05f, 1);
+    c.vh->Burnedmaterial.color = Color{0.05f, 0.05f, 0.05f, 1};
     int explosions = 0;
     Steps(1);
     c.health->OnDeath.Add([&] { ++explosions; });
@@ -97,9 +97,9 @@ TEST_F(VehicleHealthTest, SmokesBelowAFifthAndExplodesOnceBurningTheWreck) {
     c.vh->Damage(1);  // to 0.5 %
     EXPECT_FALSE(c.vh->playEffect);
     EXPECT_EQ(paint->material.color, c.vh->Burnedmaterial.color);
-    paint->material.color = Color(1, 0, 0, 1);
+    paint->material.color = Color{1, 0, 0, 1};
     c.vh->Damage(1);  // later hits do not explode again
-    EXPECT_EQ(paint->material.color, Color(1, 0, 0, 1));
+    EXPECT_EQ(paint->material.color, (Color{1, 0, 0, 1}));
     EXPECT_EQ(explosions, 1);
 }
 

@@ -36,7 +36,8 @@ std::string PromoArt::Skyline(int width, int height, unsigned seed) {
     std::uniform_real_distribution<float> u(0, 1);
     int x = 0;
     while (x < width) {
-        const int w = static_cast<int>(width * (0.04f + 0.06f * u(rng)));
+        // At least a pixel wide, so that a narrow picture still ends.
+        const int w = std::max(1, static_cast<int>(width * (0.04f + 0.06f * u(rng))));
         const int top = static_cast<int>(height * (0.35f + 0.4f * u(rng)));
         const float shade = 0.05f + 0.08f * u(rng);
         for (int by = top; by < height; ++by) {
@@ -51,7 +52,7 @@ std::string PromoArt::Skyline(int width, int height, unsigned seed) {
                 }
             }
         }
-        x += w + static_cast<int>(width * 0.005f);
+        x += w + std::max(1, static_cast<int>(width * 0.005f));
     }
     // The road along the bottom, with its centre line.
     const int road = static_cast<int>(height * 0.88f);

@@ -99,8 +99,9 @@ void Messaging::OnPolled(const WebRequest& r) {
     if (r.result() == WebResult::ProtocolError && (code == 401 || code == 403 || code == 404)) {
         // The backend no longer knows the token (it was restarted): polling with it can never succeed.
         token_.clear();
-        RetryRegisterLater(fmt::format("the backend refused the registration (HTTP {})", code));
-        nextRegisterAt_ = Time::unscaledTime();  // the first new attempt goes at once
+        Log::Warning("messaging: the backend refused the registration (HTTP {}); registering again", code);
+        registerDue_ = true;
+        nextRegisterAt_ = Time::unscaledTime();  // at once; failures from here on wait as at boot
         return;
     }
     if (r.result() != WebResult::Success) return;  // the next poll asks again

@@ -149,8 +149,11 @@ void KeyValueFile::OpenInMemoryCopy() {
     // What the file holds stays visible for this run when it can still be read (a lock that lets readers
     // in, a folder without write permission); nothing is ever written back to it.
     sqlite3* source = nullptr;
+    // A folder without write permission cannot hold the journal's index, so the file is read as it lies
+    // (it was closed cleanly, or the copy fails its check and the run starts empty).
+    const std::string uri = "file:" + path_ + (fault_ == Fault::Permission ? "?immutable=1" : "?mode=ro");
     if (fs::exists(path_) &&
-        sqlite3_open_v2(path_.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_open_v2(uri.c_str(), &source, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
         sqlite3_busy_timeout(source, 200);
         std::string check;
         if (Exec(source, "PRAGMA quick_check", why, &check) && check == "ok") {

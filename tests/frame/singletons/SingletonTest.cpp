@@ -27,9 +27,11 @@ TEST_F(SingletonTest, SecondPersistentCopyRemovesItsWholeObject) {
     auto* a = first->AddComponent<GameManager>();
     GameObject* second = GameObject::Create("second");
     second->AddComponent<GameManager>();
+    // Taken while the object lives: a reference made from the pointer afterwards would read freed memory.
+    const Ref<GameObject> secondRef(second);
     engine.Tick(0.02f);
     EXPECT_EQ(GameManager::instance(), a);
-    EXPECT_FALSE(Ref<GameObject>(second));  // destroyed at the end of the frame
+    EXPECT_FALSE(secondRef);  // destroyed at the end of the frame
     EXPECT_EQ(first->scene(), &engine.persistentScene());
     EXPECT_TRUE(Log::Captured().empty());
 }

@@ -1,6 +1,10 @@
 #include "platform/storage/SaveStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -205,3 +209,87 @@ TEST_F(SaveStoreTest, PrefsKeepIntegersAndStringsApartFromTheSaveStore) {
 }
 
 }  // namespace
+
+namespace {
+
+// A second connection that keeps every other one out of the file, as another copy of the game writing in
+// exclusive mode does.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& path) {
+        sqlite3_open(path.c_str(), &db_);
+        sqlite3_exec(db_, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr);
+    }
+    ~ExclusiveLock() {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(db_);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace
+
+// Another process holding the file is no damage: the file stays where it is with everything in it, the run
+// goes on without saving and says so, and the next start finds the progress.
+TEST_F(SaveStoreTest, ALockedFileIsLeftInPlaceAndTheRunSavesNothing) {
+    ASSERT_TRUE(SaveStore::Get().Save("Cash", 500));
+    SaveStore::CloseShared();
+    {
+        ExclusiveLock other(dir.File("save.db"));
+        Log::ClearCaptured();
+        SaveStore& s = SaveStore::Get();
+        EXPECT_EQ(s.file().fault(), platform::KeyValueFile::Fault::Locked);
+        EXPECT_TRUE(s.file().movedAsidePath().empty());
+        EXPECT_TRUE(Log::Contains("is locked by another process", LogLevel::Error));
+        EXPECT_TRUE(Log::Contains("progress will not be kept", LogLevel::Error));
+        EXPECT_FALSE(Log::Contains("moved", LogLevel::Error));
+        EXPECT_TRUE(s.Save("Cash", 1));  // kept for this run only
+        EXPECT_EQ(s.Load("Cash", 0), 1);
+        SaveStore::CloseShared();
+    }
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.path().filename() != "save.db";
+    EXPECT_EQ(files, 0u) << "nothing was set aside";
+    EXPECT_EQ(Reopen().Load("Cash", 0), 500);
+}
+
+// A folder the game may not write to is reported as a permission problem, not as damage; what the file
+// holds is still shown for the run. Checked as an unprivileged user: root may write anywhere.
+TEST_F(SaveStoreTest, AReadOnlyFolderIsAPermissionProblemAndTheProgressIsStillRead) {
+    const std::string sub = dir.File("locked");
+    std::filesystem::create_directories(sub);
+    const std::string path = sub + "/save.db";
+    {
+        SaveStore s(path);
+        ASSERT_TRUE(s.Save("Cash", 42));
+    }
+    ASSERT_EQ(::chmod(sub.c_str(), 0555), 0);
+    ::chmod(dir.path().c_str(), 0755);
+    ::chmod(path.c_str(), 0644);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(10);
+        Log::ClearCaptured();
+        int code = 0;
+        {
+            SaveStore s(path);
+            if (s.file().fault() != platform::KeyValueFile::Fault::Permission) code |= 1;
+            if (!s.file().movedAsidePath().empty()) code |= 2;
+            if (!Log::Contains("cannot be written: permission denied", LogLevel::Error)) code |= 4;
+            if (Log::Contains("damaged", LogLevel::Error)) code |= 8;
+            if (s.Load("Cash", 0) != 42) code |= 16;
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::chmod(sub.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 wrong fault, 2 moved aside, 4 no permission message, 8 called "
+                                         "damaged, 16 progress not read, 10 could not drop privileges";
+    EXPECT_EQ(SaveStore(path).Load("Cash", 0), 42);
+}
