@@ -1,13 +1,14 @@
-// The window's hold on the pointer, on the offscreen video driver: held while the player's controls are
-// live, let go while a panel takes the pointer, while the window may not hold it (no focus, the
-// developer overlay) and where there are no player controls (the menus).
+// The window's hold on the pointer, on the offscreen video driver: held while the player looks round with
+// the mouse (the orbit camera), let go while a panel takes the pointer, while the window may not hold it
+// (no focus, the developer overlay), while a vehicle's camera has the view (the HUD's buttons are the
+// pointer's then) and where nothing looks round (the menus).
 #include <gtest/gtest.h>
 
 #include "../render/RenderFixture.h"
 #include "../ui/UiFixture.h"
 #include "platform/input/InputBindings.h"
 #include "platform/input/SdlInput.h"
-#include "platform/kit/character/KitInput.h"
+#include "platform/kit/character/KitCamera.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/UiExtensions.h"
 
@@ -47,9 +48,9 @@ TEST_F(PointerHoldTest, HeldWhilePlayingAndLetGoWhileAPanelTakesIt) {
     auto* group = backdrop->gameObject()->AddComponent<CanvasGroup>();
     ui::SetVisibleAndInteractable(group, false);
     backdrop->gameObject()->AddComponent<ModalPanel>();
-    EXPECT_FALSE(Held()) << "no player controls: the menus' pointer";
+    EXPECT_FALSE(Held()) << "nothing looks round: the menus' pointer";
 
-    auto* controls = GameObject::Create("Player")->AddComponent<KitInput>();
+    auto* look = GameObject::Create("CameraObject")->AddComponent<KitCamera>();
     EXPECT_TRUE(Held());
     ui::SetVisibleAndInteractable(group, true);
     EXPECT_FALSE(Held()) << "a popup is open";
@@ -57,15 +58,18 @@ TEST_F(PointerHoldTest, HeldWhilePlayingAndLetGoWhileAPanelTakesIt) {
     EXPECT_TRUE(Held());
     EXPECT_FALSE(Held(false)) << "no focus, or the overlay is open";
     EXPECT_TRUE(Held());
-    controls->SetEnabled(false);
-    EXPECT_FALSE(Held());
+    look->SetEnabled(false);
+    EXPECT_FALSE(Held()) << "a vehicle's camera has the view";
+    look->SetEnabled(true);
+    look->UseInput = false;
+    EXPECT_FALSE(Held()) << "a camera that does not look round with the mouse";
 }
 
 // A held pointer has no cursor to aim with: its presses are the game's, not the buttons'.
 TEST_F(PointerHoldTest, PressesOfAHeldPointerDoNotReachTheButtons) {
     int clicks = 0;
     MakeButton("Button", MakeCanvas()->gameObject(), 0, 0, 1280, 720, &clicks);
-    GameObject::Create("Player")->AddComponent<KitInput>();
+    GameObject::Create("CameraObject")->AddComponent<KitCamera>();
     ASSERT_TRUE(Held());
     Tap({640, 360});
     EXPECT_EQ(clicks, 0);

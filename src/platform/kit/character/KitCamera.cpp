@@ -127,8 +127,17 @@ void KitCamera::AlignToView() {
     Pitch = std::clamp(std::asin(std::clamp(-f.y, -1.0f, 1.0f)) * kRad2Deg, MinPitch, MaxPitch);
 }
 
+void KitCamera::OnEnable() {
+    Input::RequestCursorLock(this, UseInput);
+}
+
 void KitCamera::OnDisable() {
     alignOnReturn_ = true;
+    Input::RequestCursorLock(this, false);
+}
+
+KitCamera::~KitCamera() {
+    Input::RequestCursorLock(this, false);
 }
 
 void KitCamera::SnapToTarget() {
@@ -152,6 +161,7 @@ Vec3 KitCamera::CollideCamera(const Vec3& pivot, const Vec3& desired) const {
 
 void KitCamera::LateUpdate() {
     alignOnReturn_ = false;
+    Input::RequestCursorLock(this, UseInput);
     if (UseInput) {
         Yaw += Input::GetAxis("Mouse X") * Sensitivity;
         Pitch -= Input::GetAxis("Mouse Y") * Sensitivity;

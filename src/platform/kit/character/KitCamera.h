@@ -4,7 +4,9 @@
 // state's distance and shoulder offset, pulled in front of walls between it and the pivot.
 // Each target remembers its own camera state. Disable the component to hand the camera to another rig;
 // the first smooth move after that takes the view the other rig left (yaw and pitch), so the camera
-// comes back from where it is instead of swinging round to the old orbit.
+// comes back from where it is instead of swinging round to the old orbit. While it looks round with the
+// mouse (enabled, UseInput) it asks the window to hold the pointer; a vehicle's camera does not, which
+// leaves the pointer free for the HUD's buttons while driving.
 #include <map>
 #include <string>
 #include <vector>
@@ -64,7 +66,9 @@ public:
     // Yaw and pitch from where the camera looks now.
     void AlignToView();
 
+    ~KitCamera() override;
     void Start() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
     static void Fields(FieldList<KitCamera>& f);

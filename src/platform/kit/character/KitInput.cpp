@@ -5,7 +5,6 @@
 
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
-#include "platform/input/Input.h"
 
 namespace platform {
 
@@ -50,19 +49,12 @@ KitInput* KitInput::Current() {
     return list.empty() ? nullptr : list.back().get();
 }
 
-// The player's live controls look round with the mouse: the window holds the pointer for them.
 void KitInput::OnEnable() {
     Enabled().emplace_back(this);
-    Input::RequestCursorLock(this, true);
 }
 
 void KitInput::OnDisable() {
     std::erase_if(Enabled(), [this](const Ref<KitInput>& r) { return !r || r.get() == this; });
-    Input::RequestCursorLock(this, false);
-}
-
-KitInput::~KitInput() {
-    Input::RequestCursorLock(this, false);
 }
 
 void KitInput::Update() {

@@ -48,7 +48,6 @@ public:
     // The last enabled input layer, or nullptr.
     static KitInput* Current();
 
-    ~KitInput() override;
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
