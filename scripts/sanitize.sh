@@ -15,11 +15,14 @@ export LP_NUM_THREADS=${LP_NUM_THREADS:-2}
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1:check_initialization_order=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
-# The suites that draw through the software GL driver (Mesa's llvmpipe) run without the leak checker: the
-# driver keeps allocations of its own for the process's life, and its code has no frame pointers, so the
-# checker's fast unwinder cannot name the driver's library for a suppression (the slow one takes minutes
-# per test). Memory errors and undefined behaviour are still checked there.
-GL_SUITES='^(GLRendererTest|HudRenderTest|OcclusionCullingTest|StaticBatchesTest|StaticBatchesDetail|ScreenshotHandlerTest)[.]'
+# The suites that open a GL window (through the render test fixture or the window itself) draw with the
+# software GL driver (Mesa's llvmpipe), which keeps allocations of its own for the process's life. Its
+# code has no frame pointers, so the checker's fast unwinder cannot name the driver's library for a
+# suppression (the slow one takes minutes per test): those suites run without the leak checker, still
+# under every memory and undefined-behaviour check. They are found in the test sources, so a new window
+# test needs nothing here.
+GL_SUITES="^($(grep -rlE 'RenderFixture.h|Window::Open|SDL_VIDEODRIVER' tests |
+  xargs grep -ohE '^TEST(_F|_P)?\( *[A-Za-z0-9_]+' | sed -E 's/.*\( *//' | sort -u | paste -sd'|'))[.]"
 (cd "$BUILD_DIR" && ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -E "$GL_SUITES")
 (cd "$BUILD_DIR" && ASAN_OPTIONS="$ASAN_OPTIONS:detect_leaks=0" \
   ctest --output-on-failure --parallel "$(nproc)" --timeout 900 -R "$GL_SUITES")
