@@ -20,7 +20,7 @@ public:
     // Lifted off the ground the wheels touch so it clears the drawn road surface (the city draws its
     // roads 3 cm above the ground they are driven on) and never flickers through it.
     float groundOffset = 0.05f;
-    float minDistance = 0.1f;    // a section closer than this to the last one of its strip is skipped
+    float minDistance = 0.1f;  // a section closer than this to the last one of its strip is skipped
     Color color{0.08f, 0.08f, 0.08f, 0.8f};
 
     struct Section {
