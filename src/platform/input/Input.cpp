@@ -148,9 +148,20 @@ void Input::QueueTouch(Touch t) {
 void Input::BeginFrame() {
     State& s = S();
     s.before = s.now;
-    for (auto [k, down] : s.queuedKeys) s.now[Idx(k)] = down;
-    // A key that goes down during a hold is not new when the hold ends.
-    if (s.gameInputHeld) s.before = s.now;
+    // A key changes at most once a frame: a tap quicker than a frame (down and up between two frames) is
+    // held for this frame and let go in the next, so that it is seen at all, and whatever follows waits.
+    std::vector<std::pair<KeyCode, bool>> next;
+    std::array<bool, kKeys> changed{};
+    auto apply = [&](KeyCode k, bool down) {
+        const int i = Idx(k);
+        if (changed[i]) {
+            next.emplace_back(k, down);
+            return;
+        }
+        changed[i] = s.now[i] != down;
+        s.now[i] = down;
+    };
+    for (auto [k, down] : s.queuedKeys) apply(k, down);
     s.queuedKeys.clear();
     for (auto& [name, v] : s.queuedAxes) {
         if (v == 0) {
@@ -162,12 +173,16 @@ void Input::BeginFrame() {
     s.queuedAxes.clear();
     s.pointer.swap(s.queuedPointer);
     s.queuedPointer.clear();
+    // Mouse buttons as keys, with quick clicks kept for a frame like quick taps. The UI reads the events
+    // themselves, in order, so it sees such a click whole.
     for (const PointerEvent& e : s.pointer) {
         s.mouse = e.position;
-        const int key = Idx(KeyCode::Mouse0) + std::clamp(e.button, 0, 2);
-        if (e.kind == PointerEvent::Down) s.now[key] = true;
-        if (e.kind == PointerEvent::Up) s.now[key] = false;
+        const KeyCode key = static_cast<KeyCode>(Idx(KeyCode::Mouse0) + std::clamp(e.button, 0, 2));
+        if (e.kind != PointerEvent::Move) apply(key, e.kind == PointerEvent::Down);
     }
+    s.queuedKeys = std::move(next);
+    // A key that goes down during a hold is not new when the hold ends.
+    if (s.gameInputHeld) s.before = s.now;
     s.scroll = s.queuedScroll;
     s.queuedScroll = {0, 0};
     s.mouseDelta = s.queuedMouseDelta;

@@ -136,3 +136,30 @@ TEST_F(SdlInputTest, SettingsFileOverridesDefaultsAndSkipsBadEntries) {
     EXPECT_TRUE(Input::GetKey(KeyCode::W));
     EXPECT_FALSE(Input::GetKey(KeyCode::Z));
 }
+
+// xdotool, a fast typist, a pad's button: a press and release between two frames is seen as a press in
+// the first frame and a release in the next, for keys and mouse buttons alike; a press after that
+// release waits its turn.
+TEST_F(SdlInputTest, ATapQuickerThanAFrameIsSeenForOneFrame) {
+    SdlInput input(InputBindings::Defaults());
+    input.Handle(Key(SDL_SCANCODE_F, true), {1, 1});
+    input.Handle(Key(SDL_SCANCODE_F, false), {1, 1});
+    input.Handle(Key(SDL_SCANCODE_F, true), {1, 1});
+    SDL_Event click{};
+    click.type = SDL_MOUSEBUTTONDOWN;
+    click.button.button = SDL_BUTTON_LEFT;
+    input.Handle(click, {1, 1});
+    click.type = SDL_MOUSEBUTTONUP;
+    input.Handle(click, {1, 1});
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F));
+    EXPECT_TRUE(Input::GetMouseButtonDown(0));
+    EXPECT_EQ(Input::pointerEvents().size(), 2u) << "the UI gets the click whole";
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyUp(KeyCode::F));
+    EXPECT_TRUE(Input::GetMouseButtonUp(0));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::F));
+    Input::BeginFrame();
+    EXPECT_TRUE(Input::GetKey(KeyCode::F));
+}
