@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Trace.h"
 #include "platform/data/Fields.h"
+#include "platform/input/InputRebinding.h"
 #include "platform/input/SdlInput.h"
 #include "platform/render/RenderService.h"
 #include "platform/render/Window.h"
@@ -206,8 +207,11 @@ int RunInWindow(const CommandLine& cl, std::optional<InputScript>& script) {
     // while the game updates.
     render.SetPresent([&window] { window->Swap(); });
 
-    SdlInput input(
-        InputBindings::Load({AssetFullPath("settings/input.json"), Paths::dataDir() + "/input.json"}));
+    // The shipped bindings, then those the player set on the controls screen (kept in the preferences).
+    InputBindings bindings =
+        InputBindings::Load({AssetFullPath("settings/input.json"), Paths::dataDir() + "/input.json"});
+    InputRebinding::Start(bindings);
+    SdlInput input(std::move(bindings));
     // The sound device; without one the game plays on silently (logged by Init).
     Audio::Init(AudioBackendKind::SdlMixer);
     if (!Boot(cl, engine)) return 2;

@@ -123,6 +123,9 @@ TEST_F(RepairDialogTest, TheBuyButtonRepairsForCashAndTheBalanceIsSaved) {
     EXPECT_EQ(cash->currentCash, 100);
     EXPECT_LT(health->Health, health->MaxHealth);
     EXPECT_TRUE(Open());
+    // The HUD says the cash is short, over the offer, until its OK is pressed.
+    EXPECT_FALSE(ui::PressButton("VehicleHUD/RepairPanel/Window/BuyButton"));
+    EXPECT_TRUE(ui::PressButton("Menus/Screens/NoCash/Window/Ok"));
 
     cash->currentCash = 400;
     EXPECT_TRUE(ui::PressButton("VehicleHUD/RepairPanel/Window/BuyButton"));

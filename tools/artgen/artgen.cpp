@@ -4,6 +4,7 @@
 #include <stb/stb_image_write.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -57,6 +58,12 @@ public:
                          static_cast<std::uint8_t>(top.b + (bottom.b - top.b) * t), 255};
             for (int x = 0; x < w_; ++x) px_[static_cast<std::size_t>(y * w_ + x)] = c;
         }
+    }
+    // Takes away this share of the pixel's coverage (cuts a hole).
+    void Erase(int x, int y, float share) {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
+        Rgba& d = px_[static_cast<std::size_t>(y * w_ + x)];
+        d.a = static_cast<std::uint8_t>(std::lround(d.a * (1 - std::clamp(share, 0.0f, 1.0f))));
     }
     bool Save(const std::string& path) const {
         return stbi_write_png(path.c_str(), w_, h_, 4, px_.data(), w_ * 4) != 0;
@@ -232,6 +239,194 @@ bool ModeThumbnails(const std::string& dir) {
     return ok;
 }
 
+// A ring of the given thickness, anti-aliased on both edges.
+void Ring(Canvas& c, float cx, float cy, float r, float thickness, Rgba col) {
+    const float outer = r + thickness * 0.5f;
+    for (int y = static_cast<int>(cy - outer) - 1; y <= static_cast<int>(cy + outer) + 1; ++y) {
+        for (int x = static_cast<int>(cx - outer) - 1; x <= static_cast<int>(cx + outer) + 1; ++x) {
+            const float d = std::fabs(std::hypot(x + 0.5f - cx, y + 0.5f - cy) - r);
+            c.Blend(x, y, col, thickness * 0.5f + 0.5f - d);
+        }
+    }
+}
+
+// A straight stroke with round ends.
+void Stroke(Canvas& c, float x0, float y0, float x1, float y1, float width, Rgba col) {
+    const float dx = x1 - x0, dy = y1 - y0, len2 = std::max(dx * dx + dy * dy, 1e-6f), h = width * 0.5f;
+    for (int y = static_cast<int>(std::min(y0, y1) - h) - 1; y <= static_cast<int>(std::max(y0, y1) + h) + 1;
+         ++y) {
+        for (int x = static_cast<int>(std::min(x0, x1) - h) - 1;
+             x <= static_cast<int>(std::max(x0, x1) + h) + 1; ++x) {
+            const float px = x + 0.5f - x0, py = y + 0.5f - y0;
+            const float t = std::clamp((px * dx + py * dy) / len2, 0.0f, 1.0f);
+            const float d = std::hypot(px - t * dx, py - t * dy);
+            c.Blend(x, y, col, h + 0.5f - d);
+        }
+    }
+}
+
+// The playing interface: the touch controls (stick, wheel, round buttons and their icons), the pause
+// and menu icons, the settings' tick and the keyboard selection frame. Icons are white on clear, so one
+// picture serves every button colour.
+bool HudPictures(const std::string& dir) {
+    bool ok = true;
+    const Rgba white{255, 255, 255, 255}, clear{0, 0, 0, 0};
+    {
+        Canvas base(256, 256, clear);
+        base.Circle(128, 128, 124, {20, 24, 32, 120});
+        Ring(base, 128, 128, 118, 6, {255, 255, 255, 170});
+        for (int k = 0; k < 4; ++k) {  // direction marks
+            const float a = static_cast<float>(k) * 1.5707963f;
+            const float cx = 128 + 96 * std::cos(a), cy = 128 + 96 * std::sin(a);
+            const float tx = std::cos(a), ty = std::sin(a);
+            Triangle(base, cx + tx * 10, cy + ty * 10, cx - ty * 9, cy + tx * 9, cx + ty * 9, cy - tx * 9,
+                     {255, 255, 255, 150});
+        }
+        ok &= Write(dir, "hud_stick_base.png", base);
+        Canvas knob(128, 128, clear);
+        knob.Circle(64, 64, 62, {0, 0, 0, 60});
+        knob.Circle(64, 64, 56, {235, 240, 250, 230});
+        Ring(knob, 64, 64, 44, 4, {150, 160, 180, 200});
+        ok &= Write(dir, "hud_stick_knob.png", knob);
+    }
+    {
+        Canvas wheel(256, 256, clear);
+        Ring(wheel, 128, 128, 104, 26, {35, 38, 46, 235});
+        Ring(wheel, 128, 128, 104, 14, {70, 76, 90, 255});
+        wheel.RoundRect(118, 8, 138, 34, 4, {230, 70, 50, 255});  // top mark: straight ahead
+        Stroke(wheel, 128, 128, 30, 140, 24, {35, 38, 46, 235});
+        Stroke(wheel, 128, 128, 226, 140, 24, {35, 38, 46, 235});
+        Stroke(wheel, 128, 128, 128, 226, 24, {35, 38, 46, 235});
+        wheel.Circle(128, 128, 34, {55, 60, 72, 255});
+        wheel.Circle(128, 128, 14, {200, 200, 210, 255});
+        ok &= Write(dir, "hud_wheel.png", wheel);
+    }
+    {
+        Canvas round(128, 128, clear);
+        round.Circle(64, 64, 62, {15, 18, 26, 150});
+        Ring(round, 64, 64, 58, 4, {255, 255, 255, 190});
+        ok &= Write(dir, "hud_round.png", round);
+    }
+    auto icon = [&](const std::string& name, auto draw) {
+        Canvas c(96, 96, clear);
+        draw(c);
+        ok &= Write(dir, name, c);
+    };
+    icon("icon_jump.png", [&](Canvas& c) {
+        Triangle(c, 48, 12, 76, 46, 20, 46, white);
+        c.RoundRect(38, 44, 58, 66, 3, white);
+        c.RoundRect(18, 74, 78, 84, 4, white);
+    });
+    icon("icon_run.png", [&](Canvas& c) {
+        for (float x : {16.0f, 44.0f}) {
+            Stroke(c, x, 22, x + 26, 48, 12, white);
+            Stroke(c, x + 26, 48, x, 74, 12, white);
+        }
+    });
+    icon("icon_fire.png", [&](Canvas& c) {
+        Ring(c, 48, 48, 28, 7, white);
+        for (auto [x0, y0, x1, y1] :
+             {std::array<float, 4>{48, 6, 48, 30}, {48, 66, 48, 90}, {6, 48, 30, 48}, {66, 48, 90, 48}})
+            Stroke(c, x0, y0, x1, y1, 7, white);
+        c.Circle(48, 48, 6, white);
+    });
+    auto carShape = [&](Canvas& c) {
+        c.RoundRect(8, 44, 64, 70, 8, white);
+        c.RoundRect(18, 26, 54, 50, 8, white);
+        c.Circle(22, 74, 9, white);
+        c.Circle(52, 74, 9, white);
+    };
+    icon("icon_enter.png", [&](Canvas& c) {
+        carShape(c);
+        Stroke(c, 92, 36, 74, 36, 8, white);
+        Triangle(c, 66, 36, 78, 26, 78, 46, white);
+    });
+    icon("icon_exit.png", [&](Canvas& c) {
+        carShape(c);
+        Stroke(c, 68, 36, 84, 36, 8, white);
+        Triangle(c, 92, 36, 80, 26, 80, 46, white);
+    });
+    icon("icon_pause.png", [&](Canvas& c) {
+        c.RoundRect(24, 18, 40, 78, 4, white);
+        c.RoundRect(56, 18, 72, 78, 4, white);
+    });
+    icon("icon_left.png", [&](Canvas& c) { Triangle(c, 18, 48, 72, 16, 72, 80, white); });
+    icon("icon_right.png", [&](Canvas& c) { Triangle(c, 78, 48, 24, 16, 24, 80, white); });
+    icon("icon_gas.png", [&](Canvas& c) {
+        c.RoundRect(30, 8, 66, 88, 8, white);
+        for (float y = 20; y < 80; y += 14) c.RoundRect(36, y, 60, y + 5, 2, {60, 160, 80, 255});
+    });
+    icon("icon_brake.png", [&](Canvas& c) {
+        c.RoundRect(14, 30, 82, 80, 8, white);
+        for (float x = 24; x < 76; x += 14) c.RoundRect(x, 40, x + 5, 70, 2, {200, 60, 60, 255});
+    });
+    icon("icon_handbrake.png", [&](Canvas& c) {
+        Ring(c, 48, 48, 34, 7, white);
+        c.RoundRect(36, 24, 46, 72, 2, white);
+        Ring(c, 50, 38, 10, 9, white);
+    });
+    icon("icon_tick.png", [&](Canvas& c) {
+        Stroke(c, 16, 50, 38, 72, 12, white);
+        Stroke(c, 38, 72, 82, 24, 12, white);
+    });
+    icon("icon_star.png", [&](Canvas& c) {
+        for (int k = 0; k < 5; ++k) {
+            const float a0 = -1.5707963f + static_cast<float>(k) * 1.2566371f;
+            const float a1 = a0 + 0.6283185f, a2 = a0 - 0.6283185f;
+            Triangle(c, 48 + 44 * std::cos(a0), 50 + 44 * std::sin(a0), 48 + 18 * std::cos(a1),
+                     50 + 18 * std::sin(a1), 48 + 18 * std::cos(a2), 50 + 18 * std::sin(a2), white);
+        }
+        c.Circle(48, 50, 18, white);
+    });
+    icon("icon_play_video.png", [&](Canvas& c) {
+        c.RoundRect(6, 18, 90, 78, 16, white);
+        Triangle(c, 38, 32, 38, 64, 64, 48, {200, 40, 40, 255});
+    });
+    icon("icon_photo.png", [&](Canvas& c) {
+        Ring(c, 48, 48, 36, 8, white);
+        Ring(c, 48, 48, 16, 8, white);
+        c.Circle(72, 24, 5, white);
+    });
+    icon("icon_page.png", [&](Canvas& c) {
+        c.RoundRect(10, 10, 86, 86, 16, white);
+        c.RoundRect(44, 30, 56, 80, 2, {40, 80, 170, 255});
+        c.RoundRect(38, 42, 64, 52, 2, {40, 80, 170, 255});
+        Ring(c, 62, 30, 10, 10, {40, 80, 170, 255});
+    });
+    icon("icon_gear.png", [&](Canvas& c) {
+        for (int k = 0; k < 8; ++k) {
+            const float a = static_cast<float>(k) * 0.7853982f;
+            Stroke(c, 48 + 22 * std::cos(a), 48 + 22 * std::sin(a), 48 + 40 * std::cos(a),
+                   48 + 40 * std::sin(a), 14, white);
+        }
+        Ring(c, 48, 48, 22, 16, white);
+    });
+    {
+        // Menu windows: square enough that stretching keeps the corners round.
+        Canvas window(512, 512, clear);
+        window.RoundRect(3, 4, 512, 512, 30, {0, 0, 0, 90});
+        window.RoundRect(0, 0, 506, 506, 30, {30, 35, 50, 240});
+        ok &= Write(dir, "window.png", window);
+    }
+    {
+        // The keyboard selection frame: a bright outline, clear inside, stretched over a button.
+        Canvas frame(256, 96, clear);
+        frame.RoundRect(0, 0, 256, 96, 28, {255, 215, 80, 255});
+        Canvas inner(256, 96, clear);
+        for (int y = 0; y < 96; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const float px = x + 0.5f, py = y + 0.5f;
+                const float qx = std::max(std::max(34 - px, px - 222), 0.0f);
+                const float qy = std::max(std::max(34 - py, py - 62), 0.0f);
+                const float d = std::sqrt(qx * qx + qy * qy) - 28;  // inside the inner rounded rectangle
+                if (d < 0) frame.Erase(x, y, std::clamp(-d, 0.0f, 1.0f));
+            }
+        }
+        ok &= Write(dir, "ui_frame.png", frame);
+    }
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -280,6 +475,7 @@ int main(int argc, char** argv) {
     }
     ok &= Write(dir, "video_icon.png", video);
 
+    ok &= HudPictures(dir);
     ok &= ModeThumbnails(dir);
     return ok ? 0 : 1;
 }

@@ -1,5 +1,6 @@
 #include "frame/popups/ButtonFeedbacks.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
 
 namespace game {
@@ -10,6 +11,10 @@ CD_COMPONENT(ButtonFeedbacks);
 
 void ButtonFeedbacks::Fields(FieldList<ButtonFeedbacks>& f) {
     f("outLine", &ButtonFeedbacks::outLine);
+}
+
+void ButtonFeedbacks::OnEnable() {
+    if (outLine) outLine->SetActive(false);
 }
 
 void ButtonFeedbacks::OnPointerDown(const PointerEventData&) {

@@ -9,6 +9,8 @@ class ButtonFeedbacks : public platform::Component, public platform::PointerHand
 public:
     platform::Ref<platform::GameObject> outLine;
 
+    // A button hidden while pressed never hears the release: coming back, it starts without the outline.
+    void OnEnable() override;
     void OnPointerDown(const platform::PointerEventData& e) override;
     void OnPointerUp(const platform::PointerEventData& e) override;
 

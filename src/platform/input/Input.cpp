@@ -13,6 +13,7 @@ struct State {
     std::vector<std::pair<KeyCode, bool>> queuedKeys;
     std::vector<PointerEvent> queuedPointer, pointer;
     std::vector<Touch> queuedTouches, touches;
+    std::vector<RawPress> queuedRaw, raw;
     std::vector<const void*> cursorOwners;
     bool pointerHeld = false;
     bool gameInputHeld = false;
@@ -132,6 +133,12 @@ void Input::QueueKey(KeyCode k, bool down) {
 void Input::QueueAxis(const std::string& axis, float value) {
     S().queuedAxes[axis] = value;
 }
+void Input::QueueRawPress(RawPress press) {
+    S().queuedRaw.push_back(std::move(press));
+}
+const std::vector<RawPress>& Input::rawPresses() {
+    return S().raw;
+}
 void Input::QueuePointer(PointerEvent e) {
     S().queuedPointer.push_back(e);
 }
@@ -173,6 +180,8 @@ void Input::BeginFrame() {
     s.queuedAxes.clear();
     s.pointer.swap(s.queuedPointer);
     s.queuedPointer.clear();
+    s.raw.swap(s.queuedRaw);
+    s.queuedRaw.clear();
     // Mouse buttons as keys, with quick clicks kept for a frame like quick taps. The UI reads the events
     // themselves, in order, so it sees such a click whole.
     for (const PointerEvent& e : s.pointer) {

@@ -96,6 +96,13 @@ struct PointerEvent {
     int button = 0;
 };
 
+// A key or controller button as the player pressed it, before the bindings turned it into a game key:
+// what a rebinding screen listens for.
+struct RawPress {
+    KeyCode key = KeyCode::None;  // the physical key, or None for a controller button
+    std::string button;           // the controller button's name ("a", "start", ...), or empty
+};
+
 struct Touch {
     int fingerId = 0;
     Vec2 position;
@@ -118,6 +125,7 @@ public:
     static int touchCount();
     static Touch GetTouch(int index);
     static const std::vector<PointerEvent>& pointerEvents();  // this frame's, in order
+    static const std::vector<RawPress>& rawPresses();         // this frame's, in order
 
     // ----- feeding -----
     static void QueueKey(KeyCode k, bool down);
@@ -126,6 +134,7 @@ public:
     static void QueueScroll(Vec2 delta);
     static void QueueMouseDelta(Vec2 delta);
     static void QueueTouch(Touch t);
+    static void QueueRawPress(RawPress press);
     // Applies queued events; called by the engine at the start of a frame.
     static void BeginFrame();
     static void Reset();

@@ -44,8 +44,8 @@ InputBindings InputBindings::Defaults() {
         {"y", KeyCode::Return},
         {"start", KeyCode::Escape},
         {"back", KeyCode::Tab},
-        {"leftshoulder", KeyCode::Q},
-        {"rightshoulder", KeyCode::R},
+        {"leftshoulder", KeyCode::Mouse1},
+        {"rightshoulder", KeyCode::Mouse0},
         {"dpup", KeyCode::UpArrow},
         {"dpdown", KeyCode::DownArrow},
         {"dpleft", KeyCode::LeftArrow},
@@ -82,17 +82,23 @@ void InputBindings::Apply(const nlohmann::json& doc, const std::string& source) 
         } else if (name == "keys" && value.is_object()) {
             for (const auto& [physical, game] : value.items()) {
                 const KeyCode from = Input::KeyFromName(physical);
-                const KeyCode to = Key(game, where + "." + physical);
+                // "None" unbinds the physical key: it then presses nothing.
+                const bool unbind = game.is_string() && game.get<std::string>() == "None";
+                const KeyCode to = unbind ? KeyCode::None : Key(game, where + "." + physical);
                 if (from == KeyCode::None) {
                     Log::Warning("input bindings: {}: unknown key '{}'", where, physical);
-                } else if (to != KeyCode::None) {
+                } else if (to != KeyCode::None || unbind) {
                     keys[from] = to;
                 }
             }
         } else if (name == "controllerButtons" && value.is_object()) {
             for (const auto& [button, game] : value.items()) {
-                if (KeyCode k = Key(game, where + "." + button); k != KeyCode::None)
+                // "None" unbinds the button (over a default that would press something).
+                if (game.is_string() && game.get<std::string>() == "None") {
+                    controllerButtons[button] = KeyCode::None;
+                } else if (KeyCode k = Key(game, where + "." + button); k != KeyCode::None) {
                     controllerButtons[button] = k;
+                }
             }
         } else if (name == "controllerAxes" && value.is_object()) {
             for (const auto& [stick, axis] : value.items()) {
@@ -132,6 +138,36 @@ InputBindings InputBindings::Load(const std::vector<std::string>& files) {
     }
     b.InstallAxes();
     return b;
+}
+
+nlohmann::json InputBindings::ToJson() const {
+    auto names = [](const std::vector<KeyCode>& list) {
+        nlohmann::json out = nlohmann::json::array();
+        for (KeyCode k : list) out.push_back(std::string(Input::KeyName(k)));
+        return out;
+    };
+    nlohmann::json doc;
+    doc["axes"] = nlohmann::json::object();
+    for (const auto& [axis, binding] : axes)
+        doc["axes"][axis] = {{"negative", names(binding.negative)}, {"positive", names(binding.positive)}};
+    doc["keys"] = nlohmann::json::object();
+    for (const auto& [physical, game] : keys)
+        doc["keys"][std::string(Input::KeyName(physical))] =
+            game == KeyCode::None ? "None" : Input::KeyName(game);
+    doc["controllerButtons"] = nlohmann::json::object();
+    for (const auto& [button, game] : controllerButtons)
+        doc["controllerButtons"][button] = game == KeyCode::None ? "None" : Input::KeyName(game);
+    doc["controllerAxes"] = nlohmann::json::object();
+    for (const auto& [stick, axis] : controllerAxes)
+        doc["controllerAxes"][stick] = {{"axis", axis.axis}, {"invert", axis.invert}};
+    doc["mouseSensitivity"] = mouseSensitivity;
+    doc["stickDeadZone"] = stickDeadZone;
+    return doc;
+}
+
+InputBindings& InputBindings::Active() {
+    static InputBindings active = Defaults();
+    return active;
 }
 
 void InputBindings::InstallAxes() const {

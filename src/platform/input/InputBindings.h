@@ -35,6 +35,11 @@ public:
     // Defaults, then each existing file in order. Also installs the axis bindings into Input.
     static InputBindings Load(const std::vector<std::string>& files);
     void InstallAxes() const;
+    // The same entries Apply reads, for every binding held (a physical key unbound reads "None").
+    nlohmann::json ToJson() const;
+
+    // The bindings in force in this run: what the window's input reads (defaults until it starts).
+    static InputBindings& Active();
 
     KeyCode GameKey(KeyCode physical) const {
         auto it = keys.find(physical);

@@ -13,7 +13,9 @@ namespace {
 constexpr float kStickLookPixelsPerSecond = 600.0f;
 }  // namespace
 
-SdlInput::SdlInput(InputBindings bindings) : bindings_(std::move(bindings)) {}
+SdlInput::SdlInput(InputBindings bindings) : bindings_(InputBindings::Active()) {
+    bindings_ = std::move(bindings);
+}
 
 SdlInput::~SdlInput() {
     for (auto& [id, c] : controllers_) SDL_GameControllerClose(c);
@@ -90,6 +92,7 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 scale) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) break;
+            if (e.type == SDL_KEYDOWN) Input::QueueRawPress({FromScancode(e.key.keysym.scancode), {}});
             Key(FromScancode(e.key.keysym.scancode), e.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEMOTION:
@@ -151,7 +154,9 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 scale) {
             const char* name =
                 SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(e.cbutton.button));
             if (!name) break;
-            if (auto it = bindings_.controllerButtons.find(name); it != bindings_.controllerButtons.end()) {
+            if (e.type == SDL_CONTROLLERBUTTONDOWN) Input::QueueRawPress({KeyCode::None, name});
+            if (auto it = bindings_.controllerButtons.find(name);
+                it != bindings_.controllerButtons.end() && it->second != KeyCode::None) {
                 Input::QueueKey(it->second, e.type == SDL_CONTROLLERBUTTONDOWN);
             }
             break;

@@ -10,6 +10,8 @@ namespace platform {
 
 class SdlInput {
 public:
+    // The bindings become the ones in force (InputBindings::Active()), which it reads from then on, so
+    // a change made there (a rebinding in the game) applies at the next event.
     explicit SdlInput(InputBindings bindings);
     ~SdlInput();
     SdlInput(const SdlInput&) = delete;
@@ -27,7 +29,7 @@ public:
 
 private:
     void Key(KeyCode physical, bool down);
-    InputBindings bindings_;
+    InputBindings& bindings_;
     std::map<SDL_JoystickID, SDL_GameController*> controllers_;
     Vec2 stickLook_{0, 0};
     bool locked_ = false;

@@ -26,9 +26,9 @@ Camera* Camera::Current() {
     return RunningSet<Camera>::Least([](const Camera& c) { return c.depth; });
 }
 
-glm::mat4 Camera::projectionMatrix(float aspect) const {
+glm::mat4 Camera::projectionMatrix(float aspect, float farLimit) const {
     const float nearPlane = std::max(nearClipPlane, 1e-4f);
-    const float farPlane = std::max(farClipPlane, nearPlane * 1.001f);
+    const float farPlane = std::max(std::min(farClipPlane, farLimit), nearPlane * 1.001f);
     return glm::perspective(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)), std::max(aspect, 1e-4f),
                             nearPlane, farPlane);
 }

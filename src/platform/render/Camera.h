@@ -21,7 +21,9 @@ public:
     // What the window shows: main(), else the enabled camera with the lowest depth.
     static Camera* Current();
 
-    glm::mat4 projectionMatrix(float aspect) const;
+    glm::mat4 projectionMatrix(float aspect) const { return projectionMatrix(aspect, farClipPlane); }
+    // With the far plane no further than farLimit (the quality level's draw distance).
+    glm::mat4 projectionMatrix(float aspect, float farLimit) const;
     // The camera looks along its transform's forward (+z), with its right (+x) to the right of the picture.
     glm::mat4 worldToCameraMatrix() const;
     // Pixels from the bottom left of a width x height view; z is the distance in front of the camera.

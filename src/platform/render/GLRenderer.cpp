@@ -17,6 +17,7 @@
 #include "platform/render/LineRenderer.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkidMarks.h"
 #include "platform/render/WhiteTexture.h"
@@ -228,6 +229,7 @@ bool GLRenderer::Init() {
     };
     if (!build(lit_, "lit", "") || !build(litTextured_, "lit textured", textured) ||
         !build(mergedVertexFog_, "merged, fog per vertex", merged + vertexFog) ||
+        !build(mergedFlatVertexFog_, "merged, flat, fog per vertex", merged + vertexFog + flat) ||
         !build(merged_, "merged", merged) || !build(mergedFlat_, "merged, lit evenly", merged + flat) ||
         !build(mergedTextured_, "merged textured", merged + textured) ||
         !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
@@ -353,7 +355,8 @@ GLRenderer::View GLRenderer::ViewOf(const Camera& camera, int width, int height)
     View v;
     const float aspect = static_cast<float>(std::max(width, 1)) / static_cast<float>(std::max(height, 1));
     v.view = camera.worldToCameraMatrix();
-    v.viewProj = camera.projectionMatrix(aspect) * v.view;
+    // The quality level's draw distance brings the far plane in, which culls what lies beyond with it.
+    v.viewProj = camera.projectionMatrix(aspect, QualitySettings::Current().drawDistance) * v.view;
     // Frustum planes (Gribb-Hartmann), normalised, pointing inwards.
     const glm::mat4 t = glm::transpose(v.viewProj);
     v.planes[0] = t[3] + t[0], v.planes[1] = t[3] - t[0], v.planes[2] = t[3] + t[1];
@@ -421,7 +424,13 @@ void GLRenderer::Clear(const Camera* camera, int width, int height) {
     // Dithering (on by default in GL) costs the software rasteriser per pixel and shows nothing at 8 bits
     // per channel.
     glDisable(GL_DITHER);
-    const Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    // Where the quality level cuts the view short, the sky takes the fog's colour, so what fades out
+    // before the cut fades into it instead of standing out against it.
+    Color bg = camera ? camera->backgroundColor : Color{0, 0, 0, 1};
+    if (camera && QualitySettings::Current().drawDistance < camera->farClipPlane) {
+        const Color fog = RenderSettings::Active().fogColor;
+        bg = {fog.r, fog.g, fog.b, bg.a};
+    }
     glClearColor(bg.r, bg.g, bg.b, bg.a);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -460,8 +469,10 @@ void GLRenderer::CollectInstances(const View& v) {
             continue;
         }
         if (!r->mesh) {
-            // Far away a round primitive covers too few pixels to show its facets.
-            const float distance = glm::distance(Vec3(model[3]), v.eye);
+            // Far away a round primitive covers too few pixels to show its facets; lower quality levels
+            // take it for further away than it is.
+            const float distance =
+                glm::distance(Vec3(model[3]), v.eye) * QualitySettings::Current().detailDistanceScale;
             mesh = Mesh::PrimitiveAtDetail(r->primitive,
                                            Mesh::DetailAt(distance, Mesh::PrimitiveSize(r->primitive, model)))
                        .get();
@@ -490,15 +501,22 @@ void GLRenderer::SetFrameState(const Camera& camera, const View& v) {
 
     const Vec3 toLight = sun ? -glm::normalize(sun->direction()) : glm::normalize(Vec3(0.3f, 1, 0.2f));
     const Vec3 lightColor = sun ? Vec3(sun->color.r, sun->color.g, sun->color.b) * sun->intensity : Vec3(0);
-    // Fog amount = (depth along the view - start) / (end - start), as a plane in world space.
+    // Fog amount = (depth along the view - start) / (end - start), as a plane in world space. Where the
+    // quality level's draw distance cuts the view short, fog fades the world out before the cut even in a
+    // scene without fog of its own.
+    const QualityLevel& quality = QualitySettings::Current();
     Vec4 fogPlane(0);
-    if (settings.fog) {
+    if (settings.fog || quality.drawDistance < camera.farClipPlane) {
+        const auto [start, end] =
+            settings.fog
+                ? QualitySettings::FogRange(quality, settings.fogStartDistance, settings.fogEndDistance)
+                : QualitySettings::FogRange(quality, quality.fogStartDistance, quality.fogEndDistance);
         const Vec3 forward = camera.transform()->forward();
-        const float span = std::max(settings.fogEndDistance - settings.fogStartDistance, 0.001f);
-        fogPlane = Vec4(forward / span, -(glm::dot(forward, v.eye) + settings.fogStartDistance) / span);
+        const float span = std::max(end - start, 0.001f);
+        fogPlane = Vec4(forward / span, -(glm::dot(forward, v.eye) + start) / span);
     }
-    for (ShaderProgram* p :
-         {&lit_, &litTextured_, &merged_, &mergedFlat_, &mergedVertexFog_, &mergedTextured_}) {
+    for (ShaderProgram* p : {&lit_, &litTextured_, &merged_, &mergedFlat_, &mergedVertexFog_,
+                             &mergedFlatVertexFog_, &mergedTextured_}) {
         p->Use();
         glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
         glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
@@ -662,7 +680,8 @@ void GLRenderer::CollectPatches(const Vec4 (&planes)[6], const Vec3& eye) {
 void GLRenderer::PlanRuns(VisiblePatch& v, const Vec3& eye) {
     const StaticBatches::Patch& p = *v.patch;
     const StaticBatches::Order order = StaticBatches::OrderFor(p, eye);
-    const StaticBatches::Range* ranges = StaticBatches::BandAt(p, v.distance).ranges[order];
+    const StaticBatches::Range* ranges =
+        StaticBatches::BandAt(p, v.distance * QualitySettings::Current().detailDistanceScale).ranges[order];
     // Facing groups seen from behind are skipped; neighbouring groups that are drawn make one run.
     v.runCount = 0;
     v.triangles = 0;
@@ -689,13 +708,18 @@ void GLRenderer::PlanRuns(VisiblePatch& v, const Vec3& eye) {
 
 void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, long& trianglesLeft) {
     const ShaderProgram* current = nullptr;
+    // A lower quality level takes even the large patches' fog per vertex: coarser where it begins, and
+    // cheaper per pixel.
+    const bool vertexFog = QualitySettings::Current().vertexFog;
+    const bool flatShading = QualitySettings::Current().flatShading;
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
         // Only large patches have triangles wide enough to need their fog worked out per pixel.
-        const ShaderProgram& program = p.texture                ? mergedTextured_
-                                       : p.large && p.evenlyLit ? mergedFlat_
-                                       : p.large                ? merged_
-                                                                : mergedVertexFog_;
+        const ShaderProgram& program = p.texture                              ? mergedTextured_
+                                       : p.large && !vertexFog && p.evenlyLit ? mergedFlat_
+                                       : p.large && !vertexFog                ? merged_
+                                       : flatShading                          ? mergedFlatVertexFog_
+                                                                              : mergedVertexFog_;
         if (&program != current) {
             program.Use();
             current = &program;

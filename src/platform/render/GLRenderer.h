@@ -147,8 +147,8 @@ private:
 
     // lit_ and litTextured_ place instances by their model matrices; the merged programs take vertices
     // already in world space.
-    ShaderProgram lit_, litTextured_, merged_, mergedFlat_, mergedVertexFog_, mergedTextured_, particle_,
-        color_;
+    ShaderProgram lit_, litTextured_, merged_, mergedFlat_, mergedVertexFog_, mergedFlatVertexFog_,
+        mergedTextured_, particle_, color_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, GpuTexture> textures_;

@@ -4,6 +4,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SystemInfo.h"
 
 namespace platform {
 
@@ -12,6 +13,7 @@ bool RenderService::Init() {
     if (!ui_) ui_ = std::make_unique<UiRenderer>();
     ready_ = renderer_->Init() && ui_->Init();
     if (!ready_) Log::Error("the renderer could not start; the window stays blank");
+    if (ready_) SystemInfo::QueryGraphicsMemory();
     return ready_;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -50,9 +51,20 @@ ModalPanel* ModalPanel::TopmostOpen() {
     return top;
 }
 
+namespace {
+std::int64_t escapeTakenFrame = -1;
+}  // namespace
+
 void ModalPanel::HandleEscape() {
     if (!Input::GetKeyDown(KeyCode::Escape)) return;
-    if (ModalPanel* top = TopmostOpen()) top->Close();
+    if (ModalPanel* top = TopmostOpen()) {
+        escapeTakenFrame = Time::frameCount();
+        top->Close();
+    }
+}
+
+bool ModalPanel::EscapeTaken() {
+    return escapeTakenFrame == Time::frameCount();
 }
 
 void ModalPanel::OnPointerClick(const PointerEventData& e) {

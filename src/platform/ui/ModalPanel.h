@@ -32,6 +32,9 @@ public:
     static ModalPanel* TopmostOpen();
     // Escape this frame: the topmost open panel closes. Called by the UI service once per frame.
     static void HandleEscape();
+    // Whether this frame's Escape went to an open panel (closed or not: a panel without a close button
+    // still holds it), so the game's own use of the key (the pause menu) leaves it alone.
+    static bool EscapeTaken();
 
     void OnPointerClick(const PointerEventData& e) override;
     static void Fields(FieldList<ModalPanel>& f);

@@ -13,6 +13,7 @@ void Selectable::Fields(FieldList<Selectable>& f) {
     f("normalColor", &Selectable::normalColor);
     f("pressedColor", &Selectable::pressedColor);
     f("disabledColor", &Selectable::disabledColor);
+    f("selectedColor", &Selectable::selectedColor);
 }
 
 bool Selectable::IsInteractable() const {
@@ -27,8 +28,14 @@ void Selectable::OnEnable() {
     ApplyTransition();
 }
 
+void Selectable::SetSelected(bool value) {
+    selected_ = value;
+    ApplyTransition();
+}
+
 void Selectable::OnDisable() {
     pressed_ = false;
+    selected_ = false;
     if (Image* img = targetGraphic.get()) img->stateTint = normalColor;
 }
 
@@ -55,6 +62,8 @@ void Selectable::ApplyTransition() {
         img->stateTint = disabledColor;
     } else if (pressed_) {
         img->stateTint = pressedColor;
+    } else if (selected_) {
+        img->stateTint = selectedColor;
     } else {
         img->stateTint = normalColor;
     }

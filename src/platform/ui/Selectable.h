@@ -19,10 +19,14 @@ public:
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.784f, 0.784f, 0.784f, 1};
     Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};
+    // While the keyboard has it selected (see UiKeyboard).
+    Color selectedColor{1, 0.88f, 0.55f, 1};
 
     // Interactable itself, active and enabled, and allowed by every canvas group above it.
     bool IsInteractable() const;
     bool isPressed() const { return pressed_; }
+    bool isSelected() const { return selected_; }
+    void SetSelected(bool value);
 
     void Awake() override;
     void OnEnable() override;
@@ -39,6 +43,7 @@ protected:
 
 private:
     bool pressed_ = false;
+    bool selected_ = false;
 };
 
 }  // namespace platform

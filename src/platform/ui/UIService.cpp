@@ -14,6 +14,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiComponentLookup.h"
+#include "platform/ui/UiKeyboard.h"
 #include "platform/ui/VerticalLayoutGroup.h"
 
 namespace platform {
@@ -73,6 +74,8 @@ bool HasPointerHandler(const GameObject& go) {
 UIService::UIService() {
     // Routing reads the input polled this frame, so the input service comes along.
     Engine::Get().Service<InputService>();
+    // Panels answer the keyboard as well as the pointer.
+    Engine::Get().Service<UiKeyboard>();
     Input::buttonPressHandler() = [](const std::string& path) { return ui::PressButton(path); };
     Input::pointerTakenHandler() = [] { return ModalPanel::AnyOpen(); };
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "frame/popups/ButtonFeedbacks.h"
 #include "frame/popups/OptionPopUp.h"
 #include "frame/popups/PopUpUI.h"
 #include "platform/core/Log.h"
@@ -141,6 +142,60 @@ TEST_F(OptionPopUpTest, ANewInitializeDisarmsTheOldCallbacks) {
     EXPECT_EQ(newContinue, 1);
     EXPECT_FALSE(popup->IsShowing());
     EXPECT_EQ(declined, 0);
+}
+
+TEST_F(OptionPopUpTest, DeclineRunsItsActionAndClosesOnlyWhenAsked) {
+    int continued = 0, declined = 0;
+    popup->InitializePopUp(
+        {}, [&] { ++continued; }, nullptr, [&] { ++declined; }, OptionButtonType::normal, true);
+    EXPECT_FALSE(popup->OkButton->gameObject()->activeSelf());
+    EXPECT_TRUE(Press("Canvas/Dialog/Decline"));
+    EXPECT_EQ(declined, 1);
+    EXPECT_EQ(continued, 0);
+    EXPECT_FALSE(popup->IsShowing());
+
+    popup->InitializePopUp(
+        {}, [&] { ++continued; }, nullptr, [&] { ++declined; }, OptionButtonType::Ad, false);
+    EXPECT_TRUE(Press("Canvas/Dialog/Decline"));
+    EXPECT_EQ(declined, 2);
+    EXPECT_TRUE(popup->IsShowing()) << "with onClickOff false the decline action must close the dialog";
+    // An empty decline action: the button still closes the dialog when asked to.
+    popup->InitializePopUp(
+        {}, [&] { ++continued; }, nullptr, nullptr, OptionButtonType::normal, true);
+    EXPECT_TRUE(Press("Canvas/Dialog/Decline"));
+    EXPECT_FALSE(popup->IsShowing());
+    EXPECT_EQ(continued, 0);
+}
+
+TEST(ButtonFeedbacksTest, OutlineShowsWhilePressedAndNeverComesBackStuck) {
+    Log::SetConsole(false);
+    Engine engine;
+    GameObject* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<Canvas>();
+    canvas->AddComponent<RectTransform>();
+    GameObject* go = GameObject::Create("Button");
+    go->transform()->SetParent(canvas->transform(), false);
+    go->AddComponent<RectTransform>()->sizeDelta = {200, 80};
+    go->AddComponent<Image>();
+    go->AddComponent<Button>();
+    auto* feedback = go->AddComponent<ButtonFeedbacks>();
+    feedback->outLine = GameObject::Create("Outline");
+    feedback->outLine->SetActive(false);
+    engine.Tick(0.02f);
+    auto* routing = engine.FindService<UIService>();
+    const Vec2 at = go->GetComponent<RectTransform>()->GetScreenRect().center();
+
+    routing->Route(UIService::kScriptedPointer, PointerEvent::Down, at);
+    EXPECT_TRUE(feedback->outLine->activeSelf());
+    routing->Route(UIService::kScriptedPointer, PointerEvent::Up, at);
+    EXPECT_FALSE(feedback->outLine->activeSelf());
+
+    // Hidden while pressed, the button never hears the release.
+    routing->Route(UIService::kScriptedPointer, PointerEvent::Down, at);
+    go->SetActive(false);
+    routing->Route(UIService::kScriptedPointer, PointerEvent::Up, at);
+    go->SetActive(true);
+    EXPECT_FALSE(feedback->outLine->activeSelf());
 }
 
 TEST(PopUpUITest, SecondMessageStartsFromWhereTheFirstStoppedAndEndsThere) {
