@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 // How far past the wanted point the way out of a solid holding the anchor is looked for.
 constexpr float kExitReach = 40.0f;
+// How far short of a surface nearer than the least distance the camera stops.
+constexpr float kSurfaceGap = 0.05f;
 
 bool Contains(const std::vector<Collider*>& list, const Collider* c) {
     return std::find(list.begin(), list.end(), c) != list.end();
@@ -36,7 +38,10 @@ Vec3 CameraBoom::Place(const Vec3& anchor, const Vec3& wanted) const {
     for (const RaycastHit& hit :
          Physics::RaycastAll(anchor, dir, len + radius, layers, QueryTriggerInteraction::Ignore)) {
         if (ignored(hit.collider) || Contains(holding, hit.collider)) continue;
-        keep = std::clamp(hit.distance - radius, std::min(minDistance, len), len);
+        // Kept the radius off the surface, but no nearer the anchor than the least distance unless the
+        // surface itself is nearer: never through it.
+        const float shortOf = std::max(0.0f, hit.distance - kSurfaceGap);
+        keep = std::clamp(std::max(hit.distance - radius, std::min(minDistance, shortOf)), 0.0f, len);
         break;
     }
     if (holding.empty()) return anchor + dir * keep;

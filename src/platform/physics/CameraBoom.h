@@ -12,8 +12,10 @@ class Transform;
 
 struct CameraBoom {
     LayerMask layers = ~(1 << 2);
-    float radius = 0.3f;       // kept off surfaces
-    float minDistance = 0.4f;  // never nearer the anchor than this (unless the wanted point is)
+    float radius = 0.3f;  // kept off surfaces
+    // Never nearer the anchor than this, unless the wanted point or a surface is: the camera is never
+    // put through a surface to keep it.
+    float minDistance = 0.4f;
     // Colliders of this object and its children are looked through (the target itself).
     const Transform* ignoreRoot = nullptr;
 

@@ -18,6 +18,8 @@ TEST_F(PhysicsTest, CameraBoomStopsShortOfWallsAndLeavesSolidsThatHoldTheAnchor)
         {"a wall 3 m back: kept the radius off it", Vec3(0, 1, -3.5f), Vec3(4, 4, 1), false, -3 + 0.3f},
         {"a wall right behind: no nearer than the least distance", Vec3(0, 1, -0.6f), Vec3(4, 4, 0.2f), false,
          -0.4f},
+        {"a wall nearer than that: just short of it, not in it", Vec3(0, 1, -0.4f), Vec3(4, 4, 0.2f), false,
+         -0.25f},
         {"the target's own body is looked through", Vec3(0, 1, -3.5f), Vec3(4, 4, 1), true, -6},
         // A 14 m train round the anchor: the wanted point is inside it, so the camera stands behind it.
         {"a long body holding the anchor", Vec3(0, 1, -3), Vec3(3, 3, 14), false, -10 - 0.3f},

@@ -1,0 +1,41 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/kit/KitFixture.h"
+#include "platform/kit/character/KitCamera.h"
+#include "platform/physics/BoxCollider.h"
+
+using namespace kit_test;
+
+// Backed against a wall, at every pitch, the orbit camera ends neither inside the player (its 0.3 m capsule
+// round the vertical, 1.8 m tall) nor in or behind the wall.
+TEST_F(KitWorld, TheOrbitCameraStaysOutOfThePlayerAndTheWallBehind) {
+    KitCharacter* player = MakeCharacter("Player", Vec3(0, 0.02f, 0), "Player");
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 2, -0.6f});  // its face 0.35 m behind the player's back
+    wall->AddComponent<BoxCollider>()->size = Vec3(10, 4, 0.5f);
+    GameObject* rig = GameObject::Create("CameraObject");
+    GameObject* view = GameObject::Create("MainCamera");
+    view->transform()->SetParent(rig->transform(), false);
+    auto* cam = rig->AddComponent<KitCamera>();
+    cam->target = player->transform();
+    cam->cameraTransform = view->transform();
+    cam->UseInput = false;
+    cam->CollisionRadius = 0.6f;  // as the main game has it
+    cam->FollowSpeed = 0;
+    Run(0.3f);
+    for (const float pitch : {-30.0f, 0.0f, 8.0f, 30.0f, 65.0f}) {
+        for (const float yaw : {150.0f, 180.0f, 210.0f}) {  // looking away from the wall, camera towards it
+            SCOPED_TRACE(testing::Message() << "pitch " << pitch << " yaw " << yaw);
+            cam->Pitch = pitch;
+            cam->Yaw = yaw;
+            Run(0.04f);
+            const Vec3 c = view->transform()->position() - player->transform()->position();
+            EXPECT_GT(c.z, -0.35f) << "in or behind the wall";
+            const float axis = std::hypot(c.x, c.z);
+            EXPECT_FALSE(axis < 0.3f && c.y > 0 && c.y < 1.8f)
+                << "inside the player at " << c.x << ", " << c.y << ", " << c.z;
+        }
+    }
+}
