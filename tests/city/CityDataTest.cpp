@@ -765,6 +765,8 @@ TEST(CityGenerator, CommittedOutputIsCurrentAndTheMergeKeepsOtherObjects) {
           "city/vehicles/Motorbike.json", "city/vehicles/Bicycle.json", "city/vehicles/Train.json"})
         EXPECT_TRUE(ReadAll(dir / "prefabs" / p) == ReadAll(source / "assets/prefabs" / p)) << p;
     EXPECT_TRUE(ReadAll(dir / "map.png") == ReadAll(source / "docs/city_map.png"));
+    EXPECT_TRUE(ReadAll(dir / "data/physics/city_surfaces.png") ==
+                ReadAll(source / "assets/data/physics/city_surfaces.png"));
 
     // Someone else's object survives a run; the city is replaced, not added twice.
     std::string scene = ReadAll(dir / "scenes/MainGame.json");

@@ -1,5 +1,6 @@
 #include "CityBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace citygen {
@@ -43,6 +44,20 @@ const char* ShapeName(Shape s) {
     return "Box";
 }
 }  // namespace
+
+bool Footprint::Covers(float x, float z, float minHalf) const {
+    const float th = yaw * 3.14159265f / 180.0f, cs = std::cos(th), sn = std::sin(th);
+    const float hx = std::max(size.x / 2, minHalf), hz = std::max(size.z / 2, minHalf);
+    const float dx = x - center.x, dz = z - center.z;
+    const float lx = dx * cs - dz * sn, lz = dx * sn + dz * cs;
+    return round ? (lx * lx) / (hx * hx) + (lz * lz) / (hz * hz) <= 1
+                 : std::fabs(lx) <= hx && std::fabs(lz) <= hz;
+}
+
+float Footprint::Reach(float minHalf) const {
+    const float hx = std::max(size.x / 2, minHalf), hz = std::max(size.z / 2, minHalf);
+    return std::sqrt(hx * hx + hz * hz);
+}
 
 Json Vec(V3 v) {
     return Json::array({Round(v.x), Round(v.y), Round(v.z)});

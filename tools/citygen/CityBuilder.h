@@ -11,6 +11,9 @@ namespace citygen {
 
 using Json = nlohmann::ordered_json;
 
+// The ground's extent: the world ends here, behind a wall.
+constexpr float kWorldWest = -600, kWorldEast = 900, kWorldSouth = -750, kWorldNorth = 750;
+
 struct V3 {
     float x = 0, y = 0, z = 0;
 };
@@ -34,6 +37,9 @@ enum class Solidity { None, Box, Ramp };
 // What the map shows for a record.
 enum class MapKind { Ground, Road, Pavement, Marking, Rail, Building, Scenery, Tree, Lamp, Wall };
 
+// What a wheel rolls on (the ground's painted layers); Auto follows the map kind.
+enum class Surface { Auto, Road, Pavement, Grass, Dirt };
+
 struct Footprint {
     V3 center;  // world
     V3 size;    // world extent along the shape's own axes
@@ -41,6 +47,12 @@ struct Footprint {
     Rgb color;
     MapKind kind = MapKind::Scenery;
     bool round = false;
+    Surface surface = Surface::Auto;
+
+    // Whether the footprint covers a world point seen from above, each half size at least minHalf.
+    bool Covers(float x, float z, float minHalf = 0) const;
+    // Distance from the centre that holds the whole footprint.
+    float Reach(float minHalf = 0) const;
 };
 
 struct PathRecord {
@@ -118,8 +130,20 @@ std::vector<std::pair<std::string, Json>> CityPrefabs();
 // Vehicle prefab files under prefabs/city/vehicles/, by file name.
 std::vector<std::pair<std::string, Json>> VehiclePrefabs();
 
+// Adds to the vehicle prefabs what they carry beyond driving (bike wheels, engine sound, paint, the train's
+// controls).
+void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs);
+
 // Top-down picture of the records; returns false when the file cannot be written.
 bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels);
+
+// The ground's painted surfaces, for the wheels: the picture of its layers, one pixel a metre over the
+// whole world (returns false when it cannot be written), and the objects that use it.
+bool PaintSurfaces(const CityBuilder& records, const std::string& pngPath);
+// The physic material of the ground collider, which the wheels look up through the painted layers.
+Json GroundMaterial();
+// The ground's terrain: the painted layers laid over the world's ground.
+Json SurfaceTerrain();
 
 // Replaces the generated objects of a scene document and keeps all others.
 void MergeIntoScene(Json& scene, const CityData& data);

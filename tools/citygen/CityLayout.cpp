@@ -32,8 +32,6 @@ constexpr float kPaveTop = 0.08f;  // pavement height
 // on that surface (twice as tall, half sunk into it), so that the written two-decimal heights stay exact.
 constexpr float kPaint = 0.03f;
 constexpr float kTownEdge = 189;  // the outer edge of the outer pavements
-// The ground's extent: the world ends here, behind a wall.
-constexpr float kWorldWest = -600, kWorldEast = 900, kWorldSouth = -750, kWorldNorth = 750;
 
 const Rgb kAsphalt{0.2f, 0.2f, 0.22f};
 const Rgb kJunction{0.23f, 0.23f, 0.25f};
@@ -102,7 +100,9 @@ public:
              {"position", Vec({(kWorldWest + kWorldEast) / 2, -0.5f, (kWorldSouth + kWorldNorth) / 2})},
              {"components",
               {{{"type", "BoxCollider"},
-                {"size", Vec({kWorldEast - kWorldWest, 1, kWorldNorth - kWorldSouth})}}}}});
+                {"size", Vec({kWorldEast - kWorldWest, 1, kWorldNorth - kWorldSouth})},
+                {"sharedMaterial", GroundMaterial()}}}}});
+        env.json["children"].push_back(SurfaceTerrain());
         const float in = kTownEdge;
         const struct {
             const char* name;
@@ -590,6 +590,7 @@ private:
         const Rgb wc{0.42f, 0.36f, 0.32f};
         b.Solid(g, "Floor", Shape::Box, {cx, kPaveTop + 0.01f, cz}, {2 * h, 0.16f, 2 * h},
                 {0.42f, 0.38f, 0.3f}, Solidity::None, MapKind::Ground);
+        b.footprints.back().surface = Surface::Dirt;  // a beaten-earth floor
         Wall(b, g, "WallNorth", {cx - h, 0, cz + h}, {cx + h, 0, cz + h}, 5, 1, wc);
         Wall(b, g, "WallWest", {cx - h, 0, cz - h}, {cx - h, 0, cz + h}, 5, 1, wc);
         Wall(b, g, "WallEast", {cx + h, 0, cz - h}, {cx + h, 0, cz + h}, 5, 1, wc);
@@ -795,6 +796,7 @@ private:
         Group g = b.MakeGroup("CheckpointPark", {-420, 0, 0});
         b.Solid(g, "Apron", Shape::Box, {-420, kRoadTop - 0.06f, 0}, {240, 0.12f, 420}, {0.36f, 0.34f, 0.3f},
                 Solidity::None, MapKind::Road);
+        b.footprints.back().surface = Surface::Dirt;  // the bike courses run on dirt
         const char* names[2] = {"RampStunt", "RampStunt_2"};
         for (int k = 0; k < 2; ++k) {
             const float x = -360 - 120 * static_cast<float>(k);

@@ -57,18 +57,12 @@ struct Canvas {
     int Row(float z) const { return static_cast<int>(std::floor((maxZ - z) / metresPerPixel)); }
 
     void Fill(const Footprint& f, Rgb c) {
-        const float th = f.yaw * 3.14159265f / 180.0f, cs = std::cos(th), sn = std::sin(th);
         // At least a pixel across, so posts and lamps still show.
-        const float hx = std::max(f.size.x / 2, metresPerPixel * 0.6f),
-                    hz = std::max(f.size.z / 2, metresPerPixel * 0.6f);
-        const float reach = std::sqrt(hx * hx + hz * hz);
+        const float minHalf = metresPerPixel * 0.6f;
+        const float reach = f.Reach(minHalf);
         for (int row = Row(f.center.z + reach); row <= Row(f.center.z - reach); ++row) {
             for (int col = Col(f.center.x - reach); col <= Col(f.center.x + reach); ++col) {
-                const float dx = WorldX(col) - f.center.x, dz = WorldZ(row) - f.center.z;
-                const float lx = dx * cs - dz * sn, lz = dx * sn + dz * cs;
-                const bool in = f.round ? (lx * lx) / (hx * hx) + (lz * lz) / (hz * hz) <= 1
-                                        : std::fabs(lx) <= hx && std::fabs(lz) <= hz;
-                if (in) Set(col, row, c);
+                if (f.Covers(WorldX(col), WorldZ(row), minHalf)) Set(col, row, c);
             }
         }
     }

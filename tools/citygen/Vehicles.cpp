@@ -532,6 +532,7 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     out.push_back({"Motorbike.json", Bike("Motorbike", 2.1f, 0.32f, 180, {0.1f, 0.1f, 0.12f}, 150, true)});
     out.push_back({"Bicycle.json", Bike("Bicycle", 1.75f, 0.34f, 18, {0.2f, 0.6f, 0.85f}, 30, false)});
     out.push_back({"Train.json", Train()});
+    AddVehicleExtras(out);
     return out;
 }
 

@@ -1,5 +1,6 @@
 // Writes the main game's world: merges the "City" object (and the player's and camera's set-up) into
-// scenes/MainGame.json, writes the city's prefabs (vehicles included) and draws the map. Deterministic for a
+// scenes/MainGame.json, writes the city's prefabs (vehicles included), paints the ground's surfaces and draws
+// the map. Deterministic for a
 // seed; its output is committed. Run from the repository root after a change to the layout:
 //   build/tools/citygen/citygen [--assets assets] [--map docs/city_map.png] [--seed 7]
 #include <cstdio>
@@ -107,6 +108,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "citygen: cannot write %s\n", (vehicles / file).string().c_str());
             return 1;
         }
+    }
+    const fs::path surfaces = assets / "data" / "physics" / "city_surfaces.png";
+    fs::create_directories(surfaces.parent_path(), ec);
+    if (!citygen::PaintSurfaces(city.records, surfaces.string())) {
+        std::fprintf(stderr, "citygen: cannot write %s\n", surfaces.string().c_str());
+        return 1;
     }
     if (!map.parent_path().empty()) fs::create_directories(map.parent_path(), ec);
     if (!citygen::PaintMap(city.records, map.string(), 1024)) {

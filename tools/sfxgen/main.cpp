@@ -373,5 +373,19 @@ int main(int argc, char** argv) {
     w("footstep.wav", Fade(Mix({Env(Tone(0.12, Sweep(120, 70, 0.05), Sine), 0.001, 0.02),
                                 Gain(LowPass(Env(WhiteNoise(0.12), 0.001, 0.015), Fixed(2500)), 0.6)}),
                            0.003));
+    // A tyre bursting: a pop, then the air rushing out.
+    w("tyre_deflate.wav", Fade(Concat({Gain(LowPass(Env(WhiteNoise(0.08), 0.0005, 0.02), Fixed(6000)), 2),
+                                       LowPass(Env(WhiteNoise(1.2), 0.01, 0.5), Sweep(5000, 900, 1.2))}),
+                               0.01));
+    {
+        // A flat tyre's rim thumping on the road, eight slaps a second; loops.
+        Buffer flat = Silence(1.0);
+        for (int i = 0; i < 8; ++i)
+            Put(flat,
+                Mix({Env(Tone(0.09, Sweep(95, 60, 0.09), Sine), 0.001, 0.03),
+                     Gain(LowPass(Env(WhiteNoise(0.09), 0.001, 0.02), Fixed(1400)), 0.7)}),
+                i * 0.125);
+        w("tyre_flat.wav", Loopable(flat, 0.01));
+    }
     return ok ? 0 : 1;
 }

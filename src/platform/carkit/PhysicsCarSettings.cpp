@@ -1,16 +1,15 @@
 #include "platform/carkit/PhysicsCarSettings.h"
 
-#include <filesystem>
-
+#include "platform/carkit/KitAsset.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 
 namespace platform {
 
 namespace {
-std::shared_ptr<PhysicsCarSettings>& Current() {
-    static std::shared_ptr<PhysicsCarSettings> s;
-    return s;
+KitAsset<PhysicsCarSettings>& Current() {
+    static KitAsset<PhysicsCarSettings> asset("settings/PhysicsCarSettings.json");
+    return asset;
 }
 }  // namespace
 
@@ -34,25 +33,11 @@ const PhysicsCarSettings::HandlingPreset* PhysicsCarSettings::SelectedHandling()
 }
 
 PhysicsCarSettings& PhysicsCarSettings::Instance() {
-    auto& s = Current();
-    if (!s) {
-        const std::string rel = "settings/PhysicsCarSettings.json";
-        try {
-            if (std::filesystem::exists(AssetFullPath(rel))) {
-                s = ::platform::LoadAsset<PhysicsCarSettings>(rel);
-            } else {
-                Log::Warning("PhysicsCarSettings: {} not found; using the built-in defaults", rel);
-            }
-        } catch (const std::exception& e) {
-            Log::Error("PhysicsCarSettings: {}; using the built-in defaults", e.what());
-        }
-        if (!s) s = std::make_shared<PhysicsCarSettings>();
-    }
-    return *s;
+    return Current().Get();
 }
 
 void PhysicsCarSettings::SetInstance(std::shared_ptr<PhysicsCarSettings> settings) {
-    Current() = std::move(settings);
+    Current().Set(std::move(settings));
 }
 
 void PhysicsCarSettings::Fields(FieldList<PhysicsCarSettings>& f) {

@@ -43,8 +43,8 @@ public:
     // The selected preset, or nullptr when none is selected or the index is out of range.
     const HandlingPreset* SelectedHandling() const;
 
-    // The game's settings asset ("settings/PhysicsCarSettings.json"), loaded on first use; a missing or
-    // broken file logs an error once and gives the defaults above.
+    // The game's settings asset ("settings/PhysicsCarSettings.json"), loaded once per engine; a missing or
+    // broken file logs once and gives the defaults above.
     static PhysicsCarSettings& Instance();
     static void SetInstance(std::shared_ptr<PhysicsCarSettings> settings);
 

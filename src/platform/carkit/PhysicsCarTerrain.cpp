@@ -13,9 +13,25 @@ void PhysicsCarTerrain::CellAt(const Vec3& world, int& x, int& z) const {
     z = static_cast<int>((world.z - origin.z) / l * static_cast<float>(alphamapHeight));
 }
 
+void PhysicsCarTerrain::Awake() {
+    if (!alphamaps.empty() || !alphamapTexture) return;
+    alphamapWidth = alphamapTexture->width;
+    alphamapHeight = alphamapTexture->height;
+    alphamapLayers = 4;
+}
+
 float PhysicsCarTerrain::Weight(int x, int z, int layer) const {
     if (x < 0 || z < 0 || x >= alphamapWidth || z >= alphamapHeight || layer < 0 || layer >= alphamapLayers)
         return 0;
+    if (alphamaps.empty() && alphamapTexture) {
+        const Texture& t = *alphamapTexture;
+        if (x >= t.width || z >= t.height || layer > 3) return 0;
+        const std::size_t px =
+            static_cast<std::size_t>(t.height - 1 - z) * static_cast<std::size_t>(t.width) +
+            static_cast<std::size_t>(x);
+        const std::size_t i = px * 4 + static_cast<std::size_t>(layer);
+        return i < t.pixels.size() ? static_cast<float>(t.pixels[i]) / 255.0f : 0;
+    }
     const std::size_t i = (static_cast<std::size_t>(z) * static_cast<std::size_t>(alphamapWidth) +
                            static_cast<std::size_t>(x)) *
                               static_cast<std::size_t>(alphamapLayers) +
@@ -39,6 +55,7 @@ void PhysicsCarTerrain::Fields(FieldList<PhysicsCarTerrain>& f) {
     f("alphamapHeight", &PhysicsCarTerrain::alphamapHeight);
     f("alphamapLayers", &PhysicsCarTerrain::alphamapLayers);
     f("alphamaps", &PhysicsCarTerrain::alphamaps);
+    f("alphamapTexture", &PhysicsCarTerrain::alphamapTexture);
     f("material", &PhysicsCarTerrain::material);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/physics/PhysicMaterial.h"
+#include "platform/render/Texture.h"
 
 namespace platform {
 
@@ -21,6 +22,9 @@ public:
     int alphamapLayers = 0;
     // Row-major weights: cell (x, z) layer l at ((z * alphamapWidth) + x) * alphamapLayers + l.
     std::vector<float> alphamaps;
+    // Or a picture of the weights when `alphamaps` is empty: its red, green, blue and alpha channels are
+    // layers 0-3, one pixel a cell, the top row the far (+z) edge; it sets the map's size and layers.
+    std::shared_ptr<Texture> alphamapTexture;
     std::shared_ptr<PhysicMaterial> material;  // the terrain collider's material
 
     // Splat-map cell under a world position (truncated; may lie outside the map).
@@ -30,6 +34,7 @@ public:
     // position is off the map.
     int TextureLayerAt(const Vec3& world) const;
 
+    void Awake() override;
     static void Fields(FieldList<PhysicsCarTerrain>& f);
 };
 

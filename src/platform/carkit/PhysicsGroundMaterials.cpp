@@ -1,7 +1,6 @@
 #include "platform/carkit/PhysicsGroundMaterials.h"
 
-#include <filesystem>
-
+#include "platform/carkit/KitAsset.h"
 #include "platform/carkit/PhysicsCarSceneManager.h"
 #include "platform/carkit/PhysicsCarTerrain.h"
 #include "platform/core/GameObject.h"
@@ -10,9 +9,9 @@
 namespace platform {
 
 namespace {
-std::shared_ptr<PhysicsGroundMaterials>& Current() {
-    static std::shared_ptr<PhysicsGroundMaterials> s;
-    return s;
+KitAsset<PhysicsGroundMaterials>& Current() {
+    static KitAsset<PhysicsGroundMaterials> asset("settings/PhysicsGroundMaterials.json");
+    return asset;
 }
 }  // namespace
 
@@ -68,22 +67,11 @@ const PhysicsGroundMaterials::GroundMaterialFrictions* PhysicsGroundMaterials::R
 }
 
 PhysicsGroundMaterials& PhysicsGroundMaterials::Instance() {
-    auto& s = Current();
-    if (!s) {
-        const std::string rel = "settings/PhysicsGroundMaterials.json";
-        try {
-            if (std::filesystem::exists(AssetFullPath(rel)))
-                s = ::platform::LoadAsset<PhysicsGroundMaterials>(rel);
-        } catch (const std::exception& e) {
-            Log::Error("PhysicsGroundMaterials: {}; using an empty table", e.what());
-        }
-        if (!s) s = std::make_shared<PhysicsGroundMaterials>();
-    }
-    return *s;
+    return Current().Get();
 }
 
 void PhysicsGroundMaterials::SetInstance(std::shared_ptr<PhysicsGroundMaterials> table) {
-    Current() = std::move(table);
+    Current().Set(std::move(table));
 }
 
 void PhysicsGroundMaterials::Fields(FieldList<PhysicsGroundMaterials>& f) {

@@ -47,7 +47,7 @@ public:
                       const PhysicsCarSceneManager* scene) const;
     const GroundMaterialFrictions* Row(int index) const;
 
-    // "settings/PhysicsGroundMaterials.json", loaded on first use; an error gives an empty table.
+    // "settings/PhysicsGroundMaterials.json", loaded once per engine; an error gives an empty table.
     static PhysicsGroundMaterials& Instance();
     static void SetInstance(std::shared_ptr<PhysicsGroundMaterials> table);
 
