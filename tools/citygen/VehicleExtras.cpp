@@ -24,6 +24,13 @@ Json* FindChild(Json& object, const std::string& name) {
 // Each wheel collider of a bike gets the wheel model, which turns the visual wheel in the controller's
 // place.
 void BikeWheels(Json& bike, float tyreWidth) {
+    if (bike["name"] == "Bicycle") {
+        // Pedalled: no engine to brake with, and a rider sitting up in the wind.
+        if (Json* kit = FindComponent(bike, "Motorbike")) {
+            (*kit)["EngineBrakeTorque"] = 0;
+            (*kit)["AerodynamicDrag"] = 0.15f;
+        }
+    }
     Json* kit = FindComponent(bike, "Motorbike");
     Json* wheels = FindChild(bike, "Wheels");
     if (!kit || !wheels) return;

@@ -12,6 +12,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/physics/WheelHit.h"
 
 namespace platform {
 
@@ -54,6 +55,10 @@ float KitMotorcycle::LeanAngle() const {
     return std::asin(std::clamp(-transform()->right().y, -1.0f, 1.0f)) * kRad2Deg;
 }
 
+float KitMotorcycle::PitchAngle() const {
+    return std::asin(std::clamp(transform()->forward().y, -1.0f, 1.0f)) * kRad2Deg;
+}
+
 void KitMotorcycle::ReadDefaultInputs() {
     KitInput* in = KitInput::Current();
     if (!in) return;
@@ -65,6 +70,7 @@ void KitMotorcycle::ReadDefaultInputs() {
         brake = -v;
     }
     SetVehicleInputs(throttle, in->HorizontalAxis(), brake, in->GetButtonHeld(KitInput::Jump) ? 1.0f : 0.0f);
+    wheelieInput = in->GetButtonHeld(KitInput::Run) ? 1.0f : 0.0f;
 }
 
 void KitMotorcycle::FixedUpdate() {
@@ -72,37 +78,144 @@ void KitMotorcycle::FixedUpdate() {
     Rigidbody* b = body();
     const float dt = Time::fixedDeltaTime();
     const float fwd = ForwardSpeed();
+    const bool ridden = IsRidden();
+    // Getting on picks a dropped bike up.
+    if (ridden && !wasRidden_) fallen_ = false;
+    wasRidden_ = ridden;
     const float share =
         VehicleEngine.MaxVelocity > 0 ? std::clamp(std::abs(fwd) / VehicleEngine.MaxVelocity, 0.0f, 1.0f) : 0;
-    const float wanted = steerInput * MaxSteerAngle * (1 - (1 - HighSpeedSteerFactor) * share);
+    float limit = MaxSteerAngle * (1 - (1 - HighSpeedSteerFactor) * share);
+    // At speed the bars turn no further than a turn the bike can lean into: v^2 / radius stays within
+    // g tan(MaxLeanAngle), the radius being the wheelbase over tan(steer).
+    if (FrontWheel && RearWheel && std::abs(fwd) > 1) {
+        const float wheelbase = std::max(
+            glm::length(FrontWheel->transform()->position() - RearWheel->transform()->position()), 0.3f);
+        const float lateral = glm::length(Physics::gravity) * std::tan(MaxLeanAngle * kDeg2Rad);
+        limit = std::min(limit, std::atan(wheelbase * lateral / (fwd * fwd)) * kRad2Deg);
+    }
+    const float wanted = steerInput * limit;
     const float step = SteerSpeed * dt;
     steer_ += std::clamp(wanted - steer_, -step, step);
 
     if (WheelCollider* front = FrontWheel.get()) {
         front->steerAngle = steer_;
         front->motorTorque = 0;
-        front->brakeTorque = brakeInput * BrakeForce;
     }
-    const bool ridden = IsRidden();
     if (WheelCollider* rear = RearWheel.get()) {
-        rear->motorTorque = (IsOn && std::abs(fwd) < VehicleEngine.MaxVelocity)
+        rear->motorTorque = (IsOn && !fallen_ && std::abs(fwd) < VehicleEngine.MaxVelocity)
                                 ? throttleInput * VehicleEngine.TorqueForce
                                 : 0;
-        // Parked, it stays where it was left.
-        rear->brakeTorque = ridden ? std::max(brakeInput, handbrakeInput) * BrakeForce : BrakeForce;
     }
+    Brakes(ridden, fwd);
     if (!b) return;
-    if (ridden) {
+    // Air resistance against the whole motion.
+    if (AerodynamicDrag > 0) b->AddForce(-b->velocity() * glm::length(b->velocity()) * AerodynamicDrag);
+    if (fallen_) {
+        wheelie_ = false;
+    } else if (ridden) {
         // Balance: the roll follows the lean the turn needs, tan(lean) = lateral acceleration / g (a
-        // positive yaw rate turns right and leans right).
-        const float yawRate = glm::dot(b->angularVelocity(), Vec3(0, 1, 0));
+        // positive yaw rate turns right and leans right). While the rear tyre slides the turn is the one
+        // the bars ask for, so the sliding tail's wag does not rock the bike.
         const float g = std::max(glm::length(Physics::gravity), 0.1f);
-        wantedLean_ = std::clamp(std::atan(fwd * yawRate / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
+        wantedLean_ =
+            std::clamp(std::atan(fwd * TurnRate(*b, fwd) / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
         HoldRoll(*b, wantedLean_);
+        FollowSteering(*b, fwd, dt);
+        Wheelie(*b, fwd);
     } else if (std::abs(LeanAngle()) < StandMaxLean && glm::length(b->velocity()) < StandMaxSpeed) {
         // On its stand: held upright until somebody rides it, unless it is knocked well over.
         wantedLean_ = 0;
+        wheelie_ = false;
         HoldRoll(*b, 0);
+    }
+}
+
+bool KitMotorcycle::BothWheelsDown() const {
+    return FrontWheel && RearWheel && FrontWheel->isGrounded() && RearWheel->isGrounded() && !wheelie_;
+}
+
+float KitMotorcycle::BarsTurnRate(float fwd) const {
+    if (!FrontWheel || !RearWheel) return 0;
+    const float wheelbase =
+        std::max(glm::length(FrontWheel->transform()->position() - RearWheel->transform()->position()), 0.3f);
+    return fwd * std::tan(steer_ * kDeg2Rad) / wheelbase;
+}
+
+float KitMotorcycle::TurnRate(const Rigidbody& b, float fwd) const {
+    WheelHit rear;
+    const bool sliding =
+        BothWheelsDown() && RearWheel->GetGroundHit(rear) && std::abs(rear.forwardSlip) > 0.5f;
+    return sliding ? BarsTurnRate(fwd) : glm::dot(b.angularVelocity(), Vec3(0, 1, 0));
+}
+
+void KitMotorcycle::FollowSteering(Rigidbody& b, float fwd, float dt) {
+    // With both tyres down the heading turns as the bars point (v tan(steer) / wheelbase), so a bike
+    // straightens when the bars do instead of weaving on its own lean.
+    if (!BothWheelsDown() || SteerFollow <= 0) return;
+    const float wanted = BarsTurnRate(fwd);
+    const Vec3 w = b.angularVelocity();
+    const float yawRate = glm::dot(w, Vec3(0, 1, 0));
+    b.SetAngularVelocity(w + Vec3(0, 1, 0) * ((wanted - yawRate) * std::clamp(SteerFollow * dt, 0.0f, 1.0f)));
+}
+
+void KitMotorcycle::Brakes(bool ridden, float fwd) {
+    // Short of locking: a locked front wheel would wash out. The handbrake, the rear brake, may lock.
+    auto limited = [this](WheelCollider* w, float torque) {
+        WheelHit hit;
+        if (torque <= 0 || !w->GetGroundHit(hit)) return torque;
+        return std::min(torque,
+                        hit.force * w->forwardFriction.Peak() * std::max(w->radius, 1e-3f) * ABSThreshold);
+    };
+    if (WheelCollider* front = FrontWheel.get()) front->brakeTorque = limited(front, brakeInput * BrakeForce);
+    WheelCollider* rear = RearWheel.get();
+    if (!rear) return;
+    if (!ridden) {
+        rear->brakeTorque = BrakeForce;  // parked, it stays where it was left
+        return;
+    }
+    float torque = std::max(limited(rear, brakeInput * BrakeForce), handbrakeInput * BrakeForce);
+    // Off the throttle the engine holds the rear wheel back, fading out at walking pace.
+    if (IsOn && throttleInput < 0.05f && fwd > 1) torque += EngineBrakeTorque * std::min(fwd / 10.0f, 1.0f);
+    rear->brakeTorque = torque;
+}
+
+void KitMotorcycle::Wheelie(Rigidbody& b, float fwd) {
+    const WheelCollider* rear = RearWheel.get();
+    const WheelCollider* front = FrontWheel.get();
+    const bool want = wheelieInput > 0.5f && throttleInput > 0.3f && fwd > WheelieMinSpeed &&
+                      fwd < WheelieMaxSpeed && rear && rear->isGrounded();
+    if (want) wheelie_ = true;
+    if (!wheelie_) return;
+    const float pitch = PitchAngle();
+    if (!want && ((front && front->isGrounded()) || pitch < 0.5f)) {
+        wheelie_ = false;
+        return;
+    }
+    // The pitch rate is set outright, like the roll: up to the wheelie's angle, and back down when let go.
+    // The bike turns about its rear tyre's contact, not its centre of mass, so the rear wheel stays down.
+    const Vec3 right = b.rotation() * Vec3(1, 0, 0);
+    const Vec3 w = b.angularVelocity();
+    const float target = want ? WheelieAngle : 0.0f;
+    const float rate = (target - pitch) * kDeg2Rad * WheelieStrength;  // nose-up positive
+    const float current = -glm::dot(w, right);
+    const Vec3 change = -right * (rate - current);
+    WheelHit hit;
+    const Vec3 pivot = rear && rear->GetGroundHit(hit) ? hit.point
+                       : rear                          ? rear->transform()->position()
+                                                       : b.position();
+    b.SetAngularVelocity(w + change);
+    b.SetVelocity(b.velocity() + glm::cross(change, b.worldCenterOfMass() - pivot));
+}
+
+void KitMotorcycle::Fall() {
+    if (fallen_) return;
+    fallen_ = true;
+    wheelie_ = false;
+    // Over to the side it leans, so that it does not roll on balanced by chance.
+    if (Rigidbody* b = body()) {
+        const Vec3 fwdDir = b->rotation() * Vec3(0, 0, 1);
+        const float side = LeanAngle() >= 0 ? 1.0f : -1.0f;
+        b->SetAngularVelocity(b->angularVelocity() - fwdDir * (side * 1.5f));
     }
 }
 
@@ -128,6 +241,10 @@ void KitMotorcycle::OnDisable() {
 }
 
 void KitMotorcycle::OnCollisionEnter(const Collision& collision) {
+    // A hard hit against something standing drops the bike; a hard landing on its wheels does not.
+    const float force = glm::length(collision.impulse) / Time::fixedDeltaTime();
+    const bool sideways = std::abs(collision.impulse.y) < 0.7f * glm::length(collision.impulse);
+    if (IsRidden() && sideways && force > FallImpactForce) Fall();
     if (isPlayerDriving) OnBikeCollision(collision);
 }
 
@@ -147,6 +264,15 @@ void KitMotorcycle::Fields(FieldList<KitMotorcycle>& f) {
     f("SteerSpeed", &KitMotorcycle::SteerSpeed);
     f("StandMaxLean", &KitMotorcycle::StandMaxLean);
     f("StandMaxSpeed", &KitMotorcycle::StandMaxSpeed);
+    f("AerodynamicDrag", &KitMotorcycle::AerodynamicDrag);
+    f("EngineBrakeTorque", &KitMotorcycle::EngineBrakeTorque);
+    f("ABSThreshold", &KitMotorcycle::ABSThreshold);
+    f("WheelieAngle", &KitMotorcycle::WheelieAngle);
+    f("WheelieMinSpeed", &KitMotorcycle::WheelieMinSpeed);
+    f("WheelieMaxSpeed", &KitMotorcycle::WheelieMaxSpeed);
+    f("WheelieStrength", &KitMotorcycle::WheelieStrength);
+    f("FallImpactForce", &KitMotorcycle::FallImpactForce);
+    f("SteerFollow", &KitMotorcycle::SteerFollow);
 }
 
 CD_COMPONENT(KitMotorcycle);

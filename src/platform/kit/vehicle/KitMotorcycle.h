@@ -1,8 +1,11 @@
 #pragma once
 // The character kit's motorcycle controller: a KitVehicle on two wheel colliders that it drives, brakes
 // and steers itself. While ridden it balances the bike, leaning it into turns as far as the turn's
-// lateral acceleration asks (up to MaxLeanAngle); riderless and (nearly) still it stands upright with
-// its brake on, as on a stand, until it is knocked over past StandMaxLean.
+// lateral acceleration asks (up to MaxLeanAngle); held, the wheelie control lifts the front wheel and
+// balances the bike on its rear. The air and the engine slow it off the throttle, and its brakes stop
+// short of locking (the handbrake, the rear brake, does lock). A hit harder than FallImpactForce drops
+// it: it is no longer balanced and falls over, until somebody gets on again. Riderless and (nearly)
+// still it stands upright with its brake on, as on a stand, until it is knocked over past StandMaxLean.
 //
 // Game hooks (virtual, each also raising the event of the same name): OnBikeCollision while ridden,
 // OnBikeDamaged when its KitHealth takes damage, OnBikeDeath when that health reaches zero.
@@ -30,6 +33,18 @@ public:
     float SteerSpeed = 120;              // degrees per second at the handlebar
     float StandMaxLean = 45;             // degrees: knocked further over, a parked bike stays down
     float StandMaxSpeed = 1.5f;          // m/s: a riderless bike rolling faster is left to itself
+    float AerodynamicDrag = 0.25f;       // newtons per (m/s)^2
+    float EngineBrakeTorque = 25;        // newton metres at the rear wheel off the throttle
+    float ABSThreshold = 0.9f;           // share of a tyre's grip the brake may ask for
+    float WheelieAngle = 22;             // degrees nose-up
+    float WheelieMinSpeed = 2;           // m/s
+    float WheelieMaxSpeed = 25;          // m/s
+    float WheelieStrength = 3;           // per second: how fast the pitch follows the wheelie's
+    float FallImpactForce = 120000;      // newtons (the hit's impulse per physics step)
+    float SteerFollow = 8;               // per second: how fast the heading follows the bars
+
+    // The wheelie control of this step, 0..1 (the run button for the player).
+    float wheelieInput = 0;
 
     Event<const Collision&> OnBikeCollisionEvent;
     Event<float> OnBikeDamagedEvent;
@@ -44,6 +59,12 @@ public:
     // Signed roll in degrees: positive leaning right.
     float LeanAngle() const;
     float wantedLean() const { return wantedLean_; }
+    // Nose-up pitch in degrees.
+    float PitchAngle() const;
+    bool inWheelie() const { return wheelie_; }
+    // Dropped by a hard hit: no longer balanced until ridden anew.
+    bool fallen() const { return fallen_; }
+    void Fall();
 
     void Awake() override;
     void Start() override;
@@ -57,11 +78,22 @@ public:
 private:
     void ReadDefaultInputs();
     void HoldRoll(Rigidbody& body, float leanDegrees);
+    void Brakes(bool ridden, float forwardSpeed);
+    void FollowSteering(Rigidbody& body, float forwardSpeed, float dt);
+    bool BothWheelsDown() const;
+    // Yaw rate the bars ask for: v tan(steer) / wheelbase.
+    float BarsTurnRate(float forwardSpeed) const;
+    // Yaw rate of the turn: the body's own, or the one the bars ask for while the rear tyre slides.
+    float TurnRate(const Rigidbody& body, float forwardSpeed) const;
+    void Wheelie(Rigidbody& body, float forwardSpeed);
     void HealthDamaged(float amount) { OnBikeDamaged(amount); }
     void HealthDied() { OnBikeDeath(); }
     float steer_ = 0;
     float wantedLean_ = 0;
     bool listening_ = false;
+    bool wheelie_ = false;
+    bool fallen_ = false;
+    bool wasRidden_ = false;
 };
 
 }  // namespace platform
