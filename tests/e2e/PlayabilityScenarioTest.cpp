@@ -1,4 +1,4 @@
-// What a player meets in the first minutes, end to end: the music, and a way back after dying.
+// What a player meets in the first minutes, end to end: the music, and a way on after dying.
 #include <gtest/gtest.h>
 
 #include "e2e/E2eSupport.h"
@@ -35,15 +35,21 @@ TEST(PlayabilityScenario, TheTitleLoopAndTheCityAmbiencePlay) {
     EXPECT_NEAR((*city)["volume"].get<double>(), 0.5, 1e-6);
 }
 
-// Ram the wall until the car explodes with the driver in it: a few seconds later the player is alive
-// again, on the road, not lying beside the wreck.
-TEST(PlayabilityScenario, AfterDyingInAWreckThePlayerIsBackOnTheRoad) {
-    const auto r = e2e::RunGame(
-        "respawn", "--seconds 70 --dt 0.02 --seed 3 --input " + e2e::TestPath("e2e/crash_into_wall.json"));
+// Ram the wall until the car explodes with the driver in it: the death screen offers a way on, and
+// Play Again puts the player in a fresh game.
+TEST(PlayabilityScenario, AfterDyingInAWreckPlayAgainStartsAFreshGame) {
+    const auto r = e2e::RunGame("play_again", "--seconds 45 --dt 0.02 --seed 3 --input " +
+                                                  e2e::TestPath("e2e/die_and_play_again.json"));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* dead = LogWith(r, "exploded with Player inside; the driver is dead");
-    const auto* back = LogWith(r, "Player is back on the road at");
-    ASSERT_TRUE(dead && back) << r.trace;
-    EXPECT_NEAR(T(back) - T(dead), 4.0, 0.1);
+    ASSERT_NE(dead, nullptr) << r.trace;
+    EXPECT_LT(T(dead), 37.0) << "dead before Play Again is pressed";
+    double reloaded = -1;
+    for (const auto& l : r.lines) {
+        if (l.value("kind", "") == "scene" && l.value("event", "") == "loaded" &&
+            l.value("scene", "") == "MainGame" && l["t"].get<double>() > T(dead))
+            reloaded = l["t"].get<double>();
+    }
+    EXPECT_GT(reloaded, 37.0) << r.trace;
     EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
 }
