@@ -304,17 +304,4 @@ void KitCharacter::KillCharacter() {
     OnNonPlayerDeath();
 }
 
-void KitCharacter::Revive() {
-    if (!IsDead) return;
-    IsDead = false;
-    if (KitHealth* h = health_.get()) h->Revive();
-    if (Animator* a = animator_.get()) a->SetBool("Dead", false);
-    // Getting up from the ragdoll turns locomotion back on; without one it is turned on here.
-    if (KitRagdoll* r = ragdoll_.get(); r && r->State != RagdollState::Animated) {
-        r->SetState(RagdollState::Animated);
-    } else {
-        enableMove(0);
-    }
-}
-
 }  // namespace platform

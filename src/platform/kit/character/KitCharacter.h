@@ -99,8 +99,6 @@ public:
 
     // The death routine, once per life.
     void KillCharacter();
-    // A new life after the death routine: full health, standing up, moving again.
-    void Revive();
 
     Vec3 moveDirection() const { return moveDirection_; }
     float currentSpeed() const;
