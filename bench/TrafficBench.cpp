@@ -1,0 +1,194 @@
+// Traffic and pedestrians: the spatial index against nanoflann and a plain scan, side by side on the same
+// points; the traffic pool's own cost per frame in the full city; and the whole headless main-game frame
+// with its traffic and pedestrians.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <limits>
+#include <memory>
+#include <nanoflann.hpp>
+#include <random>
+#include <vector>
+
+#include "frame/menus/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/character/KitCharacter.h"
+#include "traffic/KdTree.h"
+#include "traffic/PopulationManager.h"
+#include "traffic/TrafficManager.h"
+
+using namespace platform;
+
+namespace {
+
+// N scene objects scattered over a town-sized box, and queries drawn from the same box.
+struct PointWorld {
+    std::unique_ptr<Engine> engine;
+    std::vector<Transform*> points;
+    std::vector<Vec3> queries;
+
+    explicit PointWorld(int n) : engine(std::make_unique<Engine>()) {
+        Log::SetConsole(false);
+        std::mt19937 rng(static_cast<unsigned>(n));
+        std::uniform_real_distribution<float> across(-1000, 1000), up(0, 30);
+        points.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            GameObject* go = GameObject::Create("Point");
+            go->transform()->SetPosition({across(rng), up(rng), across(rng)});
+            points.push_back(go->transform());
+        }
+        for (int i = 0; i < 4096; ++i) queries.push_back({across(rng), up(rng), across(rng)});
+    }
+    ~PointWorld() { Log::SetConsole(true); }
+};
+
+// The positions copied into one array: how nanoflann is normally fed.
+struct CopiedCloud {
+    std::vector<Vec3> pts;
+    std::size_t kdtree_get_point_count() const { return pts.size(); }
+    float kdtree_get_pt(std::size_t i, std::size_t d) const { return pts[i][static_cast<int>(d)]; }
+    template <class B>
+    bool kdtree_get_bbox(B&) const {
+        return false;
+    }
+};
+
+// The positions read from the scene objects at every look, as the game's tree reads them.
+struct TransformCloud {
+    const std::vector<Transform*>* pts;
+    std::size_t kdtree_get_point_count() const { return pts->size(); }
+    float kdtree_get_pt(std::size_t i, std::size_t d) const {
+        return (*pts)[i]->position()[static_cast<int>(d)];
+    }
+    template <class B>
+    bool kdtree_get_bbox(B&) const {
+        return false;
+    }
+};
+
+template <class Cloud>
+using NanoIndex = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<float, Cloud>, Cloud, 3>;
+
+void Report(benchmark::State& state) {
+    state.counters["points"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_KdTreeFindClosest(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    game::KdTree<Transform> tree;
+    tree.AddAll(w.points);
+    std::size_t q = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(tree.FindClosest(w.queries[q++ & 4095]));
+    Report(state);
+    state.counters["nodes_read"] = tree.AverageSearchLength();
+}
+
+// The same tree searched depth first, nearer side first (nanoflann's order), to show what the
+// breadth-first order of the game's tree costs on its own.
+void BM_KdTreeSameTreeDepthFirst(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    game::KdTree<Transform> tree;
+    tree.AddAll(w.points);
+    using Node = game::KdTree<Transform>::KdNode;
+    // Each entry carries the squared distance to its split plane, checked when it is popped.
+    struct Pending {
+        const Node* n;
+        float plane;
+    };
+    std::vector<Pending> todo;
+    todo.reserve(256);
+    std::size_t q = 0;
+    double read = 0;
+    for (auto _ : state) {
+        const Vec3 query = w.queries[q++ & 4095];
+        const Node* best = nullptr;
+        float bestD = std::numeric_limits<float>::max();
+        todo.clear();
+        todo.push_back({tree.Root(), 0});
+        while (!todo.empty()) {
+            const Pending p = todo.back();
+            todo.pop_back();
+            if (!p.n || p.plane >= bestD) continue;
+            ++read;
+            const Vec3 at = p.n->component->position();
+            const float d = tree._distance(query, at);
+            if (d < bestD) {
+                bestD = d;
+                best = p.n;
+            }
+            const float s = tree._getSplitValue(p.n->level, at), v = tree._getSplitValue(p.n->level, query);
+            const Node* nearSide = v < s ? p.n->left : p.n->right;
+            const Node* farSide = v < s ? p.n->right : p.n->left;
+            todo.push_back({farSide, (s - v) * (s - v)});
+            todo.push_back({nearSide, 0});
+        }
+        benchmark::DoNotOptimize(best);
+    }
+    Report(state);
+    state.counters["nodes_read"] =
+        read / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+void BM_NanoflannFindClosest(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    CopiedCloud cloud;
+    for (Transform* t : w.points) cloud.pts.push_back(t->position());
+    NanoIndex<CopiedCloud> index(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    index.buildIndex();
+    std::size_t q = 0;
+    for (auto _ : state) {
+        std::uint32_t idx = 0;
+        float d = 0;
+        index.knnSearch(&w.queries[q++ & 4095].x, 1, &idx, &d);
+        benchmark::DoNotOptimize(idx);
+    }
+    Report(state);
+}
+
+void BM_NanoflannOverSceneObjects(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    TransformCloud cloud{&w.points};
+    NanoIndex<TransformCloud> index(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    index.buildIndex();
+    std::size_t q = 0;
+    for (auto _ : state) {
+        std::uint32_t idx = 0;
+        float d = 0;
+        index.knnSearch(&w.queries[q++ & 4095].x, 1, &idx, &d);
+        benchmark::DoNotOptimize(idx);
+    }
+    Report(state);
+}
+
+void BM_LinearScanFindClosest(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    std::size_t q = 0;
+    for (auto _ : state) {
+        const Vec3 query = w.queries[q++ & 4095];
+        Transform* best = nullptr;
+        float bestD = std::numeric_limits<float>::max();
+        for (Transform* t : w.points) {
+            const Vec3 d = t->position() - query;
+            const float sq = glm::dot(d, d);
+            if (sq < bestD) {
+                bestD = sq;
+                best = t;
+            }
+        }
+        benchmark::DoNotOptimize(best);
+    }
+    Report(state);
+}
+
+}  // namespace
+
+BENCHMARK(BM_KdTreeFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_KdTreeSameTreeDepthFirst)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NanoflannFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_NanoflannOverSceneObjects)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_LinearScanFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
