@@ -17,6 +17,7 @@
 #include "platform/data/SceneLoader.h"
 #include "platform/kit/ai/KitVehicleAI.h"
 #include "platform/kit/character/KitCharacter.h"
+#include "platform/physics/Rigidbody.h"
 #include "traffic/KdTree.h"
 #include "traffic/PopulationManager.h"
 #include "traffic/TrafficManager.h"
@@ -192,3 +193,89 @@ BENCHMARK(BM_KdTreeSameTreeDepthFirst)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_NanoflannFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_NanoflannOverSceneObjects)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LinearScanFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
+
+namespace {
+
+// The main game as the player finds it, quality level never chosen (the highest amounts), after the
+// given seconds of play.
+std::unique_ptr<Engine> MainGame(benchmark::State& state, float settleSeconds) {
+    Log::SetConsole(false);
+    game::Settings::GraphicsIndex = -1;
+    auto engine = std::make_unique<Engine>();
+    if (!engine->LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single)) {
+        state.SkipWithError("MainGame did not load");
+        return nullptr;
+    }
+    for (int i = 0, n = static_cast<int>(settleSeconds * 60); i < n; ++i) engine->Tick(1.0f / 60);
+    return engine;
+}
+
+// A drive round the middle of town along the centre lines (the player moved as if driving, at 14 m/s).
+struct Drive {
+    std::vector<Vec3> corners{{-90, 0, -90}, {90, 0, -90}, {90, 0, 90}, {-90, 0, 90}};
+    std::size_t leg = 0;
+    float along = 0;
+    void Step(Transform* player, float dt) {
+        const Vec3 a = corners[leg], b = corners[(leg + 1) % corners.size()];
+        const float len = glm::length(b - a);
+        along += 14 * dt;
+        if (along > len) {
+            along -= len;
+            leg = (leg + 1) % corners.size();
+        }
+        const Vec3 from = corners[leg], to = corners[(leg + 1) % corners.size()];
+        const Vec3 dir = glm::normalize(to - from);
+        player->SetPositionAndRotation(from + dir * along + Vec3(0, 0.1f, 0),
+                                       glm::quatLookAtRH(-dir, Vec3(0, 1, 0)));
+    }
+};
+
+void ReportTraffic(benchmark::State& state, Engine& engine) {
+    auto* tm = engine.FindObjectOfType<game::TrafficManager>();
+    auto* pm = engine.FindObjectOfType<game::PopulationManager>();
+    int walking = 0;
+    for (KitCharacter* c : engine.FindObjectsOfType<KitCharacter>()) walking += !c->CompareTag("Player");
+    state.counters["cars_on_road"] = tm ? static_cast<double>(tm->spawnedVehicles.size()) : 0;
+    state.counters["pedestrians"] = pm ? static_cast<double>(pm->Npc.size()) : 0;
+    state.counters["pedestrians_active"] = walking;
+}
+
+// The pool's own work in a frame (near paths, candidates, refill, recycle) while the player drives.
+void BM_TrafficPoolFrame(benchmark::State& state) {
+    auto engine = MainGame(state, 2);
+    if (!engine) return;
+    auto* tm = engine->FindObjectOfType<game::TrafficManager>();
+    GameObject* player = engine->FindWithTag("Player");
+    tm->SetEnabled(false);  // called by hand below, so that only its own time is measured
+    Drive drive;
+    for (auto _ : state) {
+        state.PauseTiming();
+        drive.Step(player->transform(), 1.0f / 60);
+        engine->Tick(1.0f / 60);
+        state.ResumeTiming();
+        tm->Update();
+    }
+    ReportTraffic(state, *engine);
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_TrafficPoolFrame)->Unit(benchmark::kMicrosecond)->Iterations(3000);
+
+// The whole headless frame of the main game with its traffic and pedestrians, the player driving round
+// town; measured from the start of play (every pedestrian still shown) and after a minute (far ones hidden).
+void BM_MainGameHeadlessFrame(benchmark::State& state) {
+    auto engine = MainGame(state, static_cast<float>(state.range(0)));
+    if (!engine) return;
+    GameObject* player = engine->FindWithTag("Player");
+    if (auto* body = player->GetComponent<Rigidbody>()) body->isKinematic = true;
+    Drive drive;
+    for (auto _ : state) {
+        drive.Step(player->transform(), 1.0f / 60);
+        engine->Tick(1.0f / 60);
+    }
+    ReportTraffic(state, *engine);
+    state.counters["settled_s"] = static_cast<double>(state.range(0));
+    Log::SetConsole(true);
+}
+BENCHMARK(BM_MainGameHeadlessFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1200);
+
+}  // namespace

@@ -134,6 +134,18 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs();
 // controls).
 void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs);
 
+// Traffic cars under prefabs/city/traffic/ and pedestrians under prefabs/city/pedestrians/, by file name.
+std::vector<std::pair<std::string, Json>> TrafficPrefabs();
+std::vector<std::pair<std::string, Json>> PedestrianPrefabs();
+
+// The waypoints of a U-turn round a circle centred on a road's centre line, driving along `along` into it
+// on the right-hand lane (`lane` from the centre) and leaving on the other lane, first and last points on
+// the lanes. No car turns tighter than the radius.
+std::vector<V3> UTurn(V3 centre, V3 along, float radius, float lane, float y);
+
+// Adds the traffic, long-road traffic and pedestrian managers to the city, over the paths recorded.
+void TrafficObjects(const CityBuilder& records, Json& city);
+
 // Top-down picture of the records; returns false when the file cannot be written.
 bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels);
 

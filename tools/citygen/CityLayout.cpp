@@ -150,6 +150,7 @@ public:
         CityBuilder::Add(city, std::move(walks));
         CityBuilder::Add(city, std::move(sites));
         CityBuilder::Add(city, std::move(vehicles));
+        TrafficObjects(b, city.json);
 
         d.playerStart = start_;
         d.playerYaw = 0;
@@ -225,27 +226,28 @@ private:
                 Solidity::None, MapKind::Road);
     }
 
-    // Both lanes of one grid road as a loop: out on the right-hand lane, round the turning circle, back.
+    // Both lanes of one grid road as a loop: out on the right-hand lane, round the far end, back on the
+    // other lane and round the near end. The ends turn round the turning circles; where the road runs on
+    // (the station forecourt, the stunt park road, the long road) the turn is made on the road itself.
     void LanePath(CityBuilder& b, Group& paths, const std::string& name, int axis, float at) {
-        std::vector<V3> pts;
         const float y = kRoadTop;
-        const float end = kStubEnd - 2;
         auto P = [&](float along, float across) {
             return axis == 0 ? V3{along, y, at + across} : V3{at + across, y, along};
         };
-        // Driving on the right: heading +x the right is -z; heading +z the right is +x.
-        const float out = axis == 0 ? -kLane : kLane;
-        Line(pts, P(-end, out), P(end, out), 10);
-        const float r = 4;
-        for (int k = 0; k < 6; ++k) {
-            const float t = static_cast<float>(k) / 6.0f * kPi;
-            pts.push_back(P(end + r * std::sin(t), out * std::cos(t) * (r / kLane) * 0.625f));
-        }
-        Line(pts, P(end, -out), P(-end, -out), 10);
-        for (int k = 0; k < 6; ++k) {
-            const float t = static_cast<float>(k) / 6.0f * kPi;
-            pts.push_back(P(-end - r * std::sin(t), -out * std::cos(t) * (r / kLane) * 0.625f));
-        }
+        const V3 up = axis == 0 ? V3{1, 0, 0} : V3{0, 0, 1};
+        const bool middle = at == Road(2);
+        // Centre along the road and radius of each end's turn: the turning circle, or a turn within the
+        // road's own width where it runs on.
+        const float farCentre = middle ? kStubEnd + 8 : kStubEnd, farRadius = middle && axis == 0 ? 3.9f : 5;
+        const float nearCentre = middle && axis == 1 ? -kStubEnd - 8 : -kStubEnd;
+        const float nearRadius = middle && axis == 1 ? 3.9f : 5;
+        const std::vector<V3> far = UTurn(P(farCentre, 0), up, farRadius, kLane, y);
+        const std::vector<V3> near = UTurn(P(nearCentre, 0), up * -1, nearRadius, kLane, y);
+        std::vector<V3> pts;
+        Line(pts, near.back(), far.front(), 10);
+        pts.insert(pts.end(), far.begin(), far.end() - 1);
+        Line(pts, far.back(), near.front(), 10);
+        pts.insert(pts.end(), near.begin(), near.end() - 1);
         b.Path(paths, name, "lane", pts, true);
     }
 
@@ -283,7 +285,8 @@ private:
                 {2 * kTurnRadius, h / 2, 2 * kTurnRadius}, kAsphalt, Solidity::None, MapKind::Road);
         CityBuilder::Add(roads, std::move(g));
 
-        // Out on the right-hand lane, round the far circle, back on the other lane.
+        // Out on the right-hand lane, round the far circle, back on the other lane, and round within the
+        // road a little way out of town, clear of the grid road's own turn.
         std::vector<V3> pts;
         auto offset = [&](std::size_t i, float side) {
             const V3 a = c[i == 0 ? 0 : i - 1], e = c[i + 1 < c.size() ? i + 1 : i];
@@ -292,15 +295,14 @@ private:
             const V3 right{dir.z, 0, -dir.x};
             return V3{c[i].x + right.x * side, kRoadTop, c[i].z + right.z * side};
         };
-        for (std::size_t i = 0; i + 1 < c.size(); ++i) pts.push_back(offset(i, kLane));
-        const V3 end = c.back();
-        const V3 prev = c[c.size() - 2];
-        const float heading = std::atan2(end.z - prev.z, end.x - prev.x);
-        for (int k = 0; k < 6; ++k) {
-            const float a = heading - kPi / 2 + static_cast<float>(k) / 6.0f * kPi;
-            pts.push_back({end.x + 4 * std::cos(a), kRoadTop, end.z + 4 * std::sin(a)});
-        }
-        for (std::size_t i = c.size() - 1; i-- > 1;) pts.push_back(offset(i, -kLane));
+        const std::size_t first = 3;  // 36 m out of town
+        const V3 end = c.back(), prev = c[c.size() - 2];
+        const std::vector<V3> far = UTurn(end, end - prev, 5, kLane, kRoadTop);
+        const std::vector<V3> west = UTurn(c[first - 1], c[first - 2] - c[first - 1], 3.9f, kLane, kRoadTop);
+        for (std::size_t i = first; i + 2 < c.size(); ++i) pts.push_back(offset(i, kLane));
+        pts.insert(pts.end(), far.begin(), far.end());
+        for (std::size_t i = c.size() - 2; i-- > first;) pts.push_back(offset(i, -kLane));
+        pts.insert(pts.end(), west.begin(), west.end());
         b.Path(paths, "LongRoadPath", "longroad", pts, true);
     }
 

@@ -115,6 +115,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "citygen: cannot write %s\n", surfaces.string().c_str());
         return 1;
     }
+    for (const auto& [folder, files] : {std::pair{"traffic", citygen::TrafficPrefabs()},
+                                        std::pair{"pedestrians", citygen::PedestrianPrefabs()}}) {
+        const fs::path dir = prefabs / folder;
+        fs::create_directories(dir, ec);
+        for (const auto& [file, json] : files) {
+            if (!WriteText(dir / file, citygen::Format(json))) {
+                std::fprintf(stderr, "citygen: cannot write %s\n", (dir / file).string().c_str());
+                return 1;
+            }
+        }
+    }
     if (!map.parent_path().empty()) fs::create_directories(map.parent_path(), ec);
     if (!citygen::PaintMap(city.records, map.string(), 1024)) {
         std::fprintf(stderr, "citygen: cannot write %s\n", map.string().c_str());

@@ -20,15 +20,160 @@ Vec3 Flat(Vec3 v) {
     v.y = 0;
     return v;
 }
+float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+// How far a car's centre reaches back to its tail, roughly: the part of it still in a crossing it is
+// leaving.
+constexpr float kTailReach = 3;
 }  // namespace
+
+KitVehicleAI::~KitVehicleAI() {
+    RunningSet<KitVehicleAI>::Remove(running_);
+}
 
 void KitVehicleAI::Awake() {
     if (!vehicle) vehicle = GetComponent<KitVehicle>();
 }
 
+void KitVehicleAI::OnEnable() {
+    RunningSet<KitVehicleAI>::Add(this, running_);
+}
+
 void KitVehicleAI::OnDisable() {
+    RunningSet<KitVehicleAI>::Remove(running_);
+    way_.count = 0;
+    givingWay_ = false;
     // A driver that gets out leaves the car braked, not with the last throttle held.
     if (vehicle) vehicle->SetVehicleInputs(0, 0, 0, 0);
+}
+
+float KitVehicleAI::StoppingDistance(float speed) const {
+    return speed * speed / (2 * std::max(BrakingDeceleration, 0.1f));
+}
+
+void KitVehicleAI::PlanWayAhead(const Vec3& position, float speed) {
+    way_.count = 0;
+    way_.speed = std::max(speed, 0.0f);
+    if (!GiveWayAtCrossings || !WaypointPath || WaypointPath->WaypointCount() == 0) return;
+    const Vec3 fwd = Flat(transform()->forward());
+    const Vec2 here(position.x, position.z);
+    const Vec2 back = glm::length(fwd) > 1e-4f ? Vec2(fwd.x, fwd.z) / glm::length(fwd) : Vec2(0, 1);
+    way_.points[0] = here - back * kTailReach;
+    way_.along[0] = -kTailReach;
+    way_.points[1] = here;
+    way_.along[1] = 0;
+    way_.count = 2;
+    const float reach = StoppingDistance(way_.speed) + CrossingLookAhead;
+    float total = 0;
+    Vec2 prev = here;
+    int idx = finished_ ? -1 : CurrentWaypoint;
+    for (int guard = 0; guard < 64 && idx >= 0 && way_.count < WayAhead::kMax && total < reach; ++guard) {
+        const Vec3 wp = WaypointPath->GetWaypointPosition(idx);
+        idx = WaypointPath->NextIndex(idx);
+        Vec2 p(wp.x, wp.z);
+        float d = glm::length(p - prev);
+        if (d < 0.05f) continue;
+        if (total + d > reach) {
+            p = prev + (p - prev) * ((reach - total) / d);
+            d = reach - total;
+        }
+        total += d;
+        way_.points[static_cast<std::size_t>(way_.count)] = p;
+        way_.along[static_cast<std::size_t>(way_.count)] = total;
+        ++way_.count;
+        prev = p;
+    }
+}
+
+bool KitVehicleAI::GoesFirst(const KitVehicleAI& other, float mine, float theirs) const {
+    // One held up by something in its way is not waited for: the wait could be for this very car.
+    if (other.way_.speed < 0.5f && other.obstacle_ && !other.givingWay_) return true;
+    // A car that can no longer stop short of the crossing (or is in it) has it.
+    const auto committed = [](const KitVehicleAI& ai, float at) {
+        return at - ai.CrossingClearance < ai.StoppingDistance(ai.way_.speed) + 0.5f;
+    };
+    const bool me = committed(*this, mine), them = committed(other, theirs);
+    if (me != them) return me;
+    // Otherwise the one that gets there first; near enough a tie, the elder.
+    const float tMe = mine / std::max(way_.speed, 2.0f), tThem = theirs / std::max(other.way_.speed, 2.0f);
+    if (std::abs(tMe - tThem) > 0.25f) return tMe < tThem;
+    return GetInstanceID() < other.GetInstanceID();
+}
+
+float KitVehicleAI::FollowSpeedLimit() {
+    following_ = false;
+    if (way_.count < 3) return 1e9f;
+    const Vec2 here = way_.points[1];
+    float nearest = 1e9f;
+    for (const KitVehicleAI* other : RunningSet<KitVehicleAI>::All()) {
+        if (other == this || other->way_.count < 2) continue;
+        const Vec2 at = other->way_.points[1];
+        const Vec2 d = at - here;
+        if (glm::dot(d, d) > 50.0f * 50.0f) continue;
+        const Vec3 of3 = Flat(other->transform()->forward());
+        const Vec2 of(of3.x, of3.z);
+        // The nearest point of the way ahead to the other car, and how far along the way it lies.
+        for (int i = 1; i + 1 < way_.count; ++i) {
+            const Vec2 a = way_.points[static_cast<std::size_t>(i)];
+            const Vec2 ab = way_.points[static_cast<std::size_t>(i) + 1] - a;
+            const float len2 = glm::dot(ab, ab);
+            if (len2 < 1e-6f) continue;
+            const float t = std::clamp(glm::dot(at - a, ab) / len2, 0.0f, 1.0f);
+            const Vec2 foot = a + ab * t;
+            if (glm::length(at - foot) > 1.6f) continue;
+            // Only one going the same way is followed; one across the way is a crossing to settle.
+            if (glm::dot(of, ab) <= 0) break;
+            nearest = std::min(nearest, way_.along[static_cast<std::size_t>(i)] + t * std::sqrt(len2));
+            break;
+        }
+    }
+    if (nearest > 1e8f) return 1e9f;
+    following_ = true;
+    const float free = nearest - FollowGap;
+    return free <= 0 ? 0.0f : std::sqrt(2 * BrakingDeceleration * free) * 0.8f;
+}
+
+float KitVehicleAI::CrossingSpeedLimit(const Vec3& position, const Vec3& forward) {
+    givingWay_ = false;
+    if (way_.count < 2) return 1e9f;
+    float limit = 1e9f;
+    const Vec2 here(position.x, position.z);
+    for (const KitVehicleAI* other : RunningSet<KitVehicleAI>::All()) {
+        if (other == this || other->way_.count < 2) continue;
+        // Drivers on one path follow one another; the obstacle sensors keep their gaps.
+        if (other->WaypointPath == WaypointPath) continue;
+        const Vec2 d = other->way_.points[1] - here;
+        if (glm::dot(d, d) > 80.0f * 80.0f) continue;
+        const Vec3 of = Flat(other->transform()->forward());
+        const float len = glm::length(of);
+        // Side by side or head to head in neighbouring lanes: nothing to settle.
+        if (len < 1e-4f || std::abs(glm::dot(forward, of / len)) > 0.9f) continue;
+        // The first point where the two ways cross, as a distance along each.
+        float mine = 1e9f, theirs = 0;
+        for (int i = 0; i + 1 < way_.count; ++i) {
+            const Vec2 p = way_.points[static_cast<std::size_t>(i)];
+            const Vec2 r = way_.points[static_cast<std::size_t>(i) + 1] - p;
+            for (int j = 0; j + 1 < other->way_.count; ++j) {
+                const Vec2 q = other->way_.points[static_cast<std::size_t>(j)];
+                const Vec2 s = other->way_.points[static_cast<std::size_t>(j) + 1] - q;
+                const float denom = Cross(r, s);
+                if (std::abs(denom) < 1e-6f) continue;
+                const float t = Cross(q - p, s) / denom, u = Cross(q - p, r) / denom;
+                if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+                const float at = way_.along[static_cast<std::size_t>(i)] + t * glm::length(r);
+                if (at < mine) {
+                    mine = at;
+                    theirs = other->way_.along[static_cast<std::size_t>(j)] + u * glm::length(s);
+                }
+            }
+        }
+        if (mine > 1e8f || GoesFirst(*other, mine, theirs)) continue;
+        givingWay_ = true;
+        const float free = mine - CrossingClearance;
+        limit = std::min(limit, free <= 0 ? 0.0f : std::sqrt(2 * BrakingDeceleration * free) * 0.8f);
+    }
+    return limit;
 }
 
 void KitVehicleAI::PlanRouteToCurrentWaypoint() {
@@ -146,8 +291,12 @@ float KitVehicleAI::ObstacleSpeedLimit(const Vec3& position, const Vec3& forward
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward)) * SensorHalfWidth;
     const Rigidbody* own = vehicle ? vehicle->rb.get() : nullptr;
     float nearest = range;
-    for (int r = -1; r <= 1; ++r) {
-        const Vec3 origin = position + Vec3(0, SensorHeight, 0) + side * static_cast<float>(r);
+    // Rays spread evenly across the car's width, close enough together that a person cannot stand
+    // between two of them.
+    const int rays = std::max(SensorRays, 2);
+    for (int r = 0; r < rays; ++r) {
+        const float across = -1 + 2 * static_cast<float>(r) / static_cast<float>(rays - 1);
+        const Vec3 origin = position + Vec3(0, SensorHeight, 0) + side * across;
         for (const RaycastHit& hit :
              Physics::RaycastAll(origin, forward, range, ObstacleLayers, QueryTriggerInteraction::Ignore)) {
             if (!hit.collider) continue;
@@ -199,6 +348,9 @@ void KitVehicleAI::FixedUpdate() {
     float wanted = (stopped_ || finished_) ? 0 : VehicleSpeed;
     wanted = std::min(wanted, CurveSpeedLimit(pos, std::max(speed, 0.0f)));
     wanted = std::min(wanted, ObstacleSpeedLimit(pos, fwd, std::max(speed, 0.0f)));
+    PlanWayAhead(pos, speed);
+    wanted = std::min(wanted, CrossingSpeedLimit(pos, fwd));
+    wanted = std::min(wanted, FollowSpeedLimit());
     if (player_) wanted = 0;
     targetSpeed_ = wanted;
 
@@ -229,8 +381,13 @@ void KitVehicleAI::Fields(FieldList<KitVehicleAI>& f) {
     f("SafeGap", &KitVehicleAI::SafeGap);
     f("SensorHalfWidth", &KitVehicleAI::SensorHalfWidth);
     f("SensorHeight", &KitVehicleAI::SensorHeight);
+    f("SensorRays", &KitVehicleAI::SensorRays);
     f("ObstacleLayers", &KitVehicleAI::ObstacleLayers);
     f("playerTag", &KitVehicleAI::playerTag);
+    f("GiveWayAtCrossings", &KitVehicleAI::GiveWayAtCrossings);
+    f("CrossingLookAhead", &KitVehicleAI::CrossingLookAhead);
+    f("CrossingClearance", &KitVehicleAI::CrossingClearance);
+    f("FollowGap", &KitVehicleAI::FollowGap);
 }
 
 CD_COMPONENT(KitVehicleAI);

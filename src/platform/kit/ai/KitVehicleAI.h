@@ -1,13 +1,17 @@
 #pragma once
 // The character kit's AI driver: follows a KitWaypointPath with its vehicle, steering towards a point
 // ahead on the path, slowing for curves and for whatever is in front, and stopping dead for the player.
-// It writes the vehicle's driver input each physics step; the vehicle's controller does the rest.
+// Where its way ahead crosses another driver's (a junction, a merge), the two settle who goes first and
+// the other waits short of the crossing. It writes the vehicle's driver input each physics step; the
+// vehicle's controller does the rest.
+#include <array>
 #include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
+#include "platform/core/RunningSet.h"
 #include "platform/data/Fields.h"
 
 namespace platform {
@@ -31,8 +35,13 @@ public:
     float SafeGap = 3;                    // metres kept to the obstacle ahead
     float SensorHalfWidth = 0.8f;         // side rays start this far left and right of the centre
     float SensorHeight = 0.6f;
+    int SensorRays = 5;  // across the width, from one side ray to the other
     int ObstacleLayers = ~(1 << 2);
     std::string playerTag = "Player";
+    bool GiveWayAtCrossings = true;
+    float CrossingLookAhead = 22;  // metres of the way ahead, beyond the stopping distance, compared
+    float CrossingClearance = 5;   // a waiting car's centre stays this far short of the crossing point
+    float FollowGap = 7.5f;        // centre to centre to a driver ahead on the way, when both stand
 
     // Drives (again) towards CurrentWaypoint: the route starts there, or at the waypoint after it when
     // the vehicle already stands at it, and the engine is switched on.
@@ -48,8 +57,12 @@ public:
     float targetSpeed() const { return targetSpeed_; }
     bool obstacleAhead() const { return obstacle_; }
     bool playerAhead() const { return player_; }
+    bool givingWay() const { return givingWay_; }
+    bool followingAhead() const { return following_; }
 
+    ~KitVehicleAI() override;
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
     static void Fields(FieldList<KitVehicleAI>& f);
@@ -59,6 +72,25 @@ private:
     float CurveSpeedLimit(const Vec3& position, float speed) const;
     float ObstacleSpeedLimit(const Vec3& position, const Vec3& forward, float speed);
     void AdvanceWaypoint(const Vec3& position);
+    // The way ahead as a line on the ground, from the car along its path, for the other drivers to read.
+    struct WayAhead {
+        static constexpr int kMax = 10;
+        std::array<Vec2, kMax> points{};
+        std::array<float, kMax> along{};  // distance from the car to each point
+        int count = 0;
+        float speed = 0;
+    };
+    void PlanWayAhead(const Vec3& position, float speed);
+    float CrossingSpeedLimit(const Vec3& position, const Vec3& forward);
+    // Keeps the gap to drivers ahead on the way, bends included, where the straight sensor rays miss them.
+    float FollowSpeedLimit();
+    // Whether this driver goes before `other` at a crossing this far ahead of each.
+    bool GoesFirst(const KitVehicleAI& other, float mine, float theirs) const;
+    float StoppingDistance(float speed) const;
+    WayAhead way_;
+    RunningSet<KitVehicleAI>::Slot running_;
+    bool givingWay_ = false;
+    bool following_ = false;
     bool stopped_ = false;
     bool finished_ = false;
     float targetSpeed_ = 0;

@@ -10,6 +10,7 @@
 #include "platform/kit/ai/KitWaypointPath.h"
 #include "platform/kit/vehicle/KitVehicleCar.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
 
 using namespace platform;
 
@@ -137,4 +138,50 @@ TEST_F(KitVehicleAITest, StopsForThePlayerAndForStopVehicleAiThenDrivesOn) {
     Steps(2000);
     EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.3f);
     EXPECT_LT(ai->transform()->position().z, 205.0f);
+}
+
+// Two drivers on crossing roads who would meet in the middle: one waits short of the crossing, the
+// other goes, and neither ever comes near the other.
+TEST_F(KitVehicleAITest, DriversOnCrossingRoadsGiveWayInsteadOfMeetingInTheMiddle) {
+    KitWaypointPath* northbound =
+        Path({{2.5f, 0, -60}, {2.5f, 0, -30}, {2.5f, 0, 0}, {2.5f, 0, 30}, {2.5f, 0, 90}}, false);
+    KitWaypointPath* westbound =
+        Path({{60, 0, 2.5f}, {30, 0, 2.5f}, {0, 0, 2.5f}, {-30, 0, 2.5f}, {-90, 0, 2.5f}}, false);
+    // Equally far from the crossing at (2.5, 2.5), at the same speed.
+    KitVehicleAI* a = TrafficCar("North", {2.5f, 0.3f, -57.5f}, 0, northbound, 1);
+    KitVehicleAI* b = TrafficCar("West", {62.5f, 0.3f, 2.5f}, -90, westbound, 1);
+    a->VehicleSpeed = b->VehicleSpeed = 10;
+    float closest = 1e9f;
+    bool waited[2] = {false, false};
+    for (int i = 0; i < 1000; ++i) {
+        Steps(1);
+        closest = std::min(closest, glm::length(a->transform()->position() - b->transform()->position()));
+        waited[0] = waited[0] || a->givingWay();
+        waited[1] = waited[1] || b->givingWay();
+    }
+    EXPECT_NE(waited[0], waited[1]) << "exactly one gives way";
+    EXPECT_GT(closest, 4.0f);
+    // Both went on through.
+    EXPECT_GT(a->transform()->position().z, 30);
+    EXPECT_LT(b->transform()->position().x, -30);
+}
+
+// A pedestrian standing in the lane: the car slows and stops short of it, and drives on once it has gone.
+TEST_F(KitVehicleAITest, SlowsAndStopsForAPedestrianInTheLane) {
+    KitWaypointPath* path = Path({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {0, 0, 150}}, false);
+    KitVehicleAI* ai = TrafficCar("Traffic", {0, 0.3f, -5}, 0, path, 0);
+    ai->VehicleSpeed = 12;
+    GameObject* walker = GameObject::Create("Pedestrian");
+    walker->transform()->SetPosition({0.4f, 0.9f, 70});
+    auto* capsule = walker->AddComponent<CapsuleCollider>();
+    capsule->height = 1.8f;
+    capsule->radius = 0.3f;
+    Steps(900);
+    EXPECT_TRUE(ai->obstacleAhead());
+    EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.3f);
+    const float gap = 70 - ai->transform()->position().z;
+    EXPECT_GT(gap, 2.15f + 0.3f);
+    walker->SetActive(false);
+    Steps(200);
+    EXPECT_GT(ai->vehicle->ForwardSpeed(), 5.0f);
 }

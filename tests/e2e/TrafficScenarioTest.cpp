@@ -1,0 +1,185 @@
+// The city's traffic in the real main game at the highest quality: two kilometres driven round town, with
+// the pool kept full, cars placed only out of the player's near view, no two AI cars ever in one another,
+// and a car stopped by the player standing in its lane and taken over out of traffic.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "frame/menus/Settings.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/vehicle/KitVehicle.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "traffic/GenerateVehicleAi.h"
+#include "traffic/TrafficManager.h"
+#include "vehicles/CarTransitionSetup.h"
+#include "vehicles/DriveVehicles.h"
+
+namespace {
+
+using namespace platform;
+
+// A car's footprint, a few centimetres inside its collider so that a resting contact does not count.
+struct Footprint {
+    Vec2 c, half, ax;
+    Vec2 az() const { return {-ax.y, ax.x}; }
+};
+
+Footprint Of(const KitVehicleAI& car) {
+    const auto* box = car.GetComponent<BoxCollider>();
+    const Transform* t = car.transform();
+    const Vec3 c = t->TransformPoint(box->center);
+    const Vec3 x = t->rotation() * Vec3(1, 0, 0);
+    return {{c.x, c.z}, {box->size.x / 2 - 0.05f, box->size.z / 2 - 0.05f}, glm::normalize(Vec2(x.x, x.z))};
+}
+
+bool Overlap(const Footprint& a, const Footprint& b) {
+    for (const Vec2 axis : {a.ax, a.az(), b.ax, b.az()}) {
+        const auto reach = [&](const Footprint& q) {
+            return q.half.x * std::fabs(glm::dot(q.ax, axis)) + q.half.y * std::fabs(glm::dot(q.az(), axis));
+        };
+        if (std::fabs(glm::dot(b.c - a.c, axis)) >= reach(a) + reach(b)) return false;
+    }
+    return true;
+}
+
+// Round the middle of town on the roads' centre lines, as fast as a car in town.
+class Drive {
+public:
+    static constexpr float kSpeed = 14;
+    float driven = 0;
+    void Step(Transform* player, float dt) {
+        const Vec3 a = kCorners[leg_], b = kCorners[(leg_ + 1) % 4];
+        along_ += kSpeed * dt;
+        driven += kSpeed * dt;
+        if (along_ > glm::length(b - a)) {
+            along_ -= glm::length(b - a);
+            leg_ = (leg_ + 1) % 4;
+        }
+        const Vec3 from = kCorners[leg_], to = kCorners[(leg_ + 1) % 4];
+        const Vec3 dir = glm::normalize(to - from);
+        player->SetPositionAndRotation(from + dir * along_ + Vec3(0, 0.1f, 0),
+                                       glm::quatLookAtRH(-dir, Vec3(0, 1, 0)));
+    }
+
+private:
+    static constexpr Vec3 kCorners[4] = {{-90, 0, -90}, {90, 0, -90}, {90, 0, 90}, {-90, 0, 90}};
+    std::size_t leg_ = 0;
+    float along_ = 0;
+};
+
+TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
+    Log::SetConsole(false);
+    game::Settings::GraphicsIndex = 3;
+    Engine engine;
+    ASSERT_NE(engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single), nullptr);
+    engine.Tick(0.02f);
+    auto* tm = engine.FindObjectOfType<game::TrafficManager>();
+    auto* longRoad = engine.FindObjectOfType<game::GenerateVehicleAi>();
+    GameObject* player = engine.FindWithTag("Player");
+    ASSERT_TRUE(tm && longRoad && player);
+    const std::size_t poolSize = tm->carAIs.size();
+    ASSERT_EQ(tm->maxSpawnCount, 18);
+    ASSERT_GE(poolSize, 18u);
+    player->GetComponent<Rigidbody>()->isKinematic = true;
+
+    std::set<const KitVehicleAI*> onRoad;
+    for (const auto& c : tm->spawnedVehicles) onRoad.insert(c.get());
+    Drive drive;
+    int frames = 0, shortFrames = 0, longestShortRun = 0, run = 0, placed = 0, overlaps = 0;
+    float nearestPlacement = 1e9f;
+    while (drive.driven < 2000) {
+        drive.Step(player->transform(), 0.02f);
+        engine.Tick(0.02f);
+        ++frames;
+        const Vec3 p = player->transform()->position();
+        std::set<const KitVehicleAI*> now;
+        std::vector<const KitVehicleAI*> ai;
+        for (const auto& c : tm->spawnedVehicles) {
+            ASSERT_TRUE(c && c->gameObject()->activeInHierarchy());
+            now.insert(c.get());
+            ai.push_back(c.get());
+            if (!onRoad.count(c.get())) {
+                ++placed;
+                nearestPlacement = std::min(nearestPlacement, glm::length(c->transform()->position() - p));
+            }
+        }
+        onRoad = now;
+        for (const auto& slot : longRoad->storeCarAi)
+            if (slot) ai.push_back(slot->GetComponent<KitVehicleAI>());
+        for (std::size_t i = 0; i < ai.size(); ++i)
+            for (std::size_t j = i + 1; j < ai.size(); ++j)
+                if (Overlap(Of(*ai[i]), Of(*ai[j])) && ++overlaps <= 5) {
+                    ADD_FAILURE() << ai[i]->gameObject()->name << " and " << ai[j]->gameObject()->name
+                                  << " overlap at " << ai[i]->transform()->position().x << ", "
+                                  << ai[i]->transform()->position().z;
+                }
+        // Below the full count only in the frames between a car leaving and its replacement arriving.
+        if (static_cast<int>(now.size()) < tm->maxSpawnCount) {
+            ++shortFrames;
+            longestShortRun = std::max(longestShortRun, ++run);
+        } else {
+            run = 0;
+        }
+        ASSERT_EQ(tm->vehiclePool.size(), poolSize);
+    }
+    EXPECT_EQ(overlaps, 0);
+    EXPECT_GT(placed, 40) << "cars were recycled and placed again all the way";
+    EXPECT_GT(nearestPlacement, tm->MinSpawnRadius);
+    EXPECT_LE(longestShortRun, 5);
+    EXPECT_LT(shortFrames, frames / 10);
+    RecordProperty("framesBelowFullCount", shortFrames);
+    RecordProperty("carsPlaced", placed);
+
+    // The player steps into the lane ahead of a car: it stops short, and the player takes it over.
+    KitVehicleAI* car = nullptr;
+    float best = 1e9f;
+    for (const auto& c : tm->spawnedVehicles) {
+        const float d = glm::length(c->transform()->position() - player->transform()->position());
+        if (d < best && c->vehicle->ForwardSpeed() > 3) {
+            best = d;
+            car = c.get();
+        }
+    }
+    ASSERT_NE(car, nullptr);
+    player->GetComponent<Rigidbody>()->isKinematic = false;
+    const Vec3 ahead = car->transform()->position() + car->transform()->forward() * 25.0f;
+    player->transform()->SetPositionAndRotation(ahead + Vec3(0, 0.1f, 0), car->transform()->rotation());
+    bool stopped = false;
+    for (int i = 0; i < 400 && !stopped; ++i) {
+        engine.Tick(0.02f);
+        stopped = std::abs(car->vehicle->ForwardSpeed()) < 0.2f;
+    }
+    ASSERT_TRUE(stopped) << "the car did not stop for the player in its lane";
+    const float gap = glm::length(player->transform()->position() - car->transform()->position());
+    EXPECT_GT(gap, 2.5f) << "stopped short of the player";
+    // At the driver's door its enter volume offers the car, as the enter button would take it.
+    player->transform()->SetPosition(car->vehicle->startingLocation->position());
+    for (int i = 0; i < 5; ++i) engine.Tick(0.02f);
+    auto* driver = player->GetComponent<game::DriveVehicles>();
+    ASSERT_EQ(driver->VehicleToDrive.get(), car->vehicle.get());
+    driver->DriveVehicle();
+    // The car waits while the player stands at its door; the entry takes a few seconds.
+    for (int i = 0; i < 400; ++i) engine.Tick(0.02f);
+    EXPECT_TRUE(driver->IsDriving);
+    auto* transition = car->GetComponent<game::CarTransitionSetup>();
+    EXPECT_TRUE(transition->IsPlayerDriving);
+    EXPECT_TRUE(std::none_of(tm->vehiclePool.begin(), tm->vehiclePool.end(),
+                             [&](const Ref<KitVehicleAI>& c) { return c.get() == car; }));
+    EXPECT_TRUE(std::none_of(tm->spawnedVehicles.begin(), tm->spawnedVehicles.end(),
+                             [&](const Ref<KitVehicleAI>& c) { return c.get() == car; }));
+    EXPECT_EQ(tm->vehiclePool.size(), poolSize);
+    EXPECT_EQ(static_cast<int>(tm->spawnedVehicles.size()), tm->maxSpawnCount)
+        << "its place taken by another";
+    game::Settings::GraphicsIndex = -1;
+    Log::SetConsole(true);
+}
+
+}  // namespace
