@@ -9,6 +9,8 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/kit/ai/KitVehicleAI.h"
 #include "platform/kit/ai/KitWaypointPath.h"
@@ -164,6 +166,28 @@ void TrafficManager::Update() {
     }
     Refill();
     Recycle();
+    if (Trace::Enabled() && Time::time() >= nextCensus_) {
+        nextCensus_ = Time::time() + 1;
+        WriteCensus();
+    }
+}
+
+void TrafficManager::WriteCensus() const {
+    const auto round1 = [](float v) { return std::round(v * 10) / 10; };
+    nlohmann::json cars = nlohmann::json::array();
+    for (const Ref<KitVehicleAI>& r : spawnedVehicles) {
+        if (!r) continue;
+        const Vec3 p = r->transform()->position();
+        const Rigidbody* body = r->GetComponent<Rigidbody>();
+        const float speed = body ? glm::length(body->velocity()) : 0;
+        cars.push_back({round1(p.x), round1(p.z), round1(speed)});
+    }
+    const Vec3 p = player->transform()->position();
+    Trace::Write("traffic", {{"event", "census"},
+                             {"onRoad", spawnedVehicles.size()},
+                             {"pool", vehiclePool.size()},
+                             {"player", {round1(p.x), round1(p.z)}},
+                             {"cars", cars}});
 }
 
 void TrafficManager::Refill() {

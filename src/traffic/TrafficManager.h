@@ -81,6 +81,9 @@ private:
         platform::ListenerToken death = 0;
     };
     void Unsubscribe(const platform::KitVehicleAI* car);
+    // Once a second into the run's trace: the cars on the road (x, z, speed) and the player.
+    void WriteCensus() const;
+    double nextCensus_ = 0;
     void Refill();
     void Recycle();
     platform::Vec3 PlayerForward() const;

@@ -322,7 +322,7 @@ TEST_F(CityData, NothingOverlapsAnythingElseAndNothingBuiltStandsOnARoadOrPaveme
     }
     ASSERT_GT(solids.size(), 400u);
     ASSERT_NE(engine->Find("Vehicles/CrashWall"), nullptr);
-    ASSERT_NE(engine->Find("Vehicles/TrafficCar"), nullptr);
+    ASSERT_NE(engine->Find("City/Traffic"), nullptr);
     for (std::size_t i = 0; i < solids.size(); ++i)
         for (std::size_t j = i + 1; j < solids.size(); ++j)
             if (owner[i] != owner[j]) {

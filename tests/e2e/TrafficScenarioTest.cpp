@@ -50,26 +50,48 @@ bool Overlap(const Footprint& a, const Footprint& b) {
     return true;
 }
 
-// Round the middle of town on the roads' centre lines, as fast as a car in town.
+// Round the middle of town on the roads' centre lines, as fast as a car in town, and as a careful driver:
+// a junction with a car in it is waited at, not ploughed through.
 class Drive {
 public:
     static constexpr float kSpeed = 14;
     float driven = 0;
-    void Step(Transform* player, float dt) {
-        const Vec3 a = kCorners[leg_], b = kCorners[(leg_ + 1) % 4];
-        along_ += kSpeed * dt;
-        driven += kSpeed * dt;
-        if (along_ > glm::length(b - a)) {
-            along_ -= glm::length(b - a);
+    int waits = 0;
+    void Step(Transform* player, float dt, const std::vector<const KitVehicleAI*>& cars) {
+        const float step = kSpeed * dt;
+        const Vec3 next = PointAt(leg_, along_ + step);
+        const Vec3 junction(std::round(next.x / 90) * 90, 0, std::round(next.z / 90) * 90);
+        const auto near = [&](Vec3 p, float r) { return std::hypot(p.x - junction.x, p.z - junction.z) < r; };
+        if (near(next, 9) && !near(player->position(), 9)) {
+            for (const KitVehicleAI* c : cars) {
+                if (near(c->transform()->position(), 7)) {
+                    ++waits;
+                    if (auto* body = player->gameObject()->GetComponent<Rigidbody>())
+                        body->SetVelocity(Vec3(0));
+                    return;
+                }
+            }
+        }
+        along_ += step;
+        driven += step;
+        const float len = glm::length(kCorners[(leg_ + 1) % 4] - kCorners[leg_]);
+        if (along_ > len) {
+            along_ -= len;
             leg_ = (leg_ + 1) % 4;
         }
-        const Vec3 from = kCorners[leg_], to = kCorners[(leg_ + 1) % 4];
-        const Vec3 dir = glm::normalize(to - from);
-        player->SetPositionAndRotation(from + dir * along_ + Vec3(0, 0.1f, 0),
+        const Vec3 dir = glm::normalize(kCorners[(leg_ + 1) % 4] - kCorners[leg_]);
+        player->SetPositionAndRotation(PointAt(leg_, along_) + Vec3(0, 0.1f, 0),
                                        glm::quatLookAtRH(-dir, Vec3(0, 1, 0)));
+        if (auto* body = player->gameObject()->GetComponent<Rigidbody>()) body->SetVelocity(dir * kSpeed);
     }
 
 private:
+    static Vec3 PointAt(std::size_t leg, float along) {
+        const Vec3 from = kCorners[leg], to = kCorners[(leg + 1) % 4];
+        const float len = glm::length(to - from);
+        if (along > len) return PointAt((leg + 1) % 4, along - len);
+        return from + glm::normalize(to - from) * along;
+    }
     static constexpr Vec3 kCorners[4] = {{-90, 0, -90}, {90, 0, -90}, {90, 0, 90}, {-90, 0, 90}};
     std::size_t leg_ = 0;
     float along_ = 0;
@@ -93,10 +115,12 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
     std::set<const KitVehicleAI*> onRoad;
     for (const auto& c : tm->spawnedVehicles) onRoad.insert(c.get());
     Drive drive;
-    int frames = 0, shortFrames = 0, longestShortRun = 0, run = 0, placed = 0, overlaps = 0;
+    int frames = 0, shortFrames = 0, longestShortRun = 0, run = 0, placed = 0, overlaps = 0, overturned = 0;
     float nearestPlacement = 1e9f;
-    while (drive.driven < 2000) {
-        drive.Step(player->transform(), 0.02f);
+    while (drive.driven < 2000 && frames < 20000) {
+        std::vector<const KitVehicleAI*> traffic;
+        for (const auto& c : tm->spawnedVehicles) traffic.push_back(c.get());
+        drive.Step(player->transform(), 0.02f, traffic);
         engine.Tick(0.02f);
         ++frames;
         const Vec3 p = player->transform()->position();
@@ -114,6 +138,14 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
         onRoad = now;
         for (const auto& slot : longRoad->storeCarAi)
             if (slot) ai.push_back(slot->GetComponent<KitVehicleAI>());
+        // Every AI car on its wheels (a footprint on the ground is then its whole extent there)...
+        for (const KitVehicleAI* c : ai) {
+            if (c->transform()->up().y < 0.8f && ++overturned <= 5) {
+                ADD_FAILURE() << c->gameObject()->name << " overturned at " << c->transform()->position().x
+                              << ", " << c->transform()->position().z;
+            }
+        }
+        // ...and never one in another.
         for (std::size_t i = 0; i < ai.size(); ++i)
             for (std::size_t j = i + 1; j < ai.size(); ++j)
                 if (Overlap(Of(*ai[i]), Of(*ai[j])) && ++overlaps <= 5) {
@@ -130,13 +162,27 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
         }
         ASSERT_EQ(tm->vehiclePool.size(), poolSize);
     }
+    if (drive.driven < 2000) {
+        std::string jam;
+        for (const auto& c : tm->spawnedVehicles) {
+            const Vec3 q = c->transform()->position();
+            jam += "\n  " + c->gameObject()->name + " at " + std::to_string(q.x) + ", " +
+                   std::to_string(q.z) + " speed " + std::to_string(c->vehicle->ForwardSpeed()) +
+                   (c->givingWay() ? " giving way" : "") + (c->followingAhead() ? " following" : "") +
+                   (c->obstacleAhead() ? " obstacle" : "") + (c->playerAhead() ? " player" : "");
+        }
+        const Vec3 p = player->transform()->position();
+        ADD_FAILURE() << "held up for good after " << drive.driven << " m at " << p.x << ", " << p.z << jam;
+    }
     EXPECT_EQ(overlaps, 0);
+    EXPECT_EQ(overturned, 0);
     EXPECT_GT(placed, 40) << "cars were recycled and placed again all the way";
     EXPECT_GT(nearestPlacement, tm->MinSpawnRadius);
     EXPECT_LE(longestShortRun, 5);
     EXPECT_LT(shortFrames, frames / 10);
     RecordProperty("framesBelowFullCount", shortFrames);
     RecordProperty("carsPlaced", placed);
+    RecordProperty("junctionWaits", drive.waits);
 
     // The player steps into the lane ahead of a car: it stops short, and the player takes it over.
     KitVehicleAI* car = nullptr;
@@ -176,8 +222,10 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
     EXPECT_TRUE(std::none_of(tm->spawnedVehicles.begin(), tm->spawnedVehicles.end(),
                              [&](const Ref<KitVehicleAI>& c) { return c.get() == car; }));
     EXPECT_EQ(tm->vehiclePool.size(), poolSize);
-    EXPECT_EQ(static_cast<int>(tm->spawnedVehicles.size()), tm->maxSpawnCount)
-        << "its place taken by another";
+    // A fresh clone waits in the pool in its place.
+    const KitVehicleAI* fresh = tm->vehiclePool.back().get();
+    EXPECT_NE(fresh, car);
+    EXPECT_FALSE(fresh->gameObject()->activeSelf() && !tm->IsSpawned(fresh));
     game::Settings::GraphicsIndex = -1;
     Log::SetConsole(true);
 }

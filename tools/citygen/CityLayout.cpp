@@ -13,15 +13,18 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 constexpr int kRoads = 5;
-constexpr float kPitch = 90;        // road centre to road centre
-constexpr float kFirstRoad = -180;  // the westmost / southmost road
-constexpr float kRoadHalf = 5;      // two lanes of 5 m
-constexpr float kLane = 2.5f;       // lane centre from the road centre
-constexpr float kKerb = 9;          // road centre to the lot edge (4 m of pavement)
-constexpr float kStubEnd = 196;     // where the grid roads end in turning circles
-constexpr float kTurnRadius = 8;    // turning circles
-constexpr float kRailHalf = 240;    // the railway loop's straight sides
-constexpr float kRailCorner = 30;   // its corner radius
+constexpr float kPitch = 90;          // road centre to road centre
+constexpr float kFirstRoad = -180;    // the westmost / southmost road
+constexpr float kRoadHalf = 5;        // two lanes of 5 m
+constexpr float kLane = 2.5f;         // lane centre from the road centre
+constexpr float kKerb = 9;            // road centre to the lot edge (4 m of pavement)
+constexpr float kStubEnd = 196;       // where the grid roads end in turning circles
+constexpr float kLongRoadTurn = 222;  // the long road's turning circle at its town end
+constexpr float kTurnRadius = 8;      // turning circles
+constexpr float kUTurnRadius =
+    5;  // the traffic's turn round them: wider than any car turns, inside the circle
+constexpr float kRailHalf = 240;   // the railway loop's straight sides
+constexpr float kRailCorner = 30;  // its corner radius
 // Ground layers that overlap stand far enough apart for the 24-bit depth buffer: the grass 3 cm under
 // the physics ground (y 0), the roads and aprons 3 cm over it, paint 3 cm over what it is painted on.
 // Seen from the street the gaps are invisible; from high up they keep distant layers from striping.
@@ -202,14 +205,14 @@ private:
                             Solidity::None, MapKind::Marking);
                     (void)east;
                 }
-                // Turning circles at both ends; the east end of the middle east-west road joins the long
-                // road.
+                // Turning circles at both ends. Where the middle roads run on (east into the long road,
+                // south to the stunt park) the circle sits a little way along, for the traffic to turn on;
+                // the station forecourt is room enough.
                 for (float sign : {-1.0f, 1.0f}) {
-                    if (axis == 0 && j == 2 && sign > 0) continue;
                     if (axis == 1 && j == 2 && sign > 0) continue;  // the station forecourt
-                    if (axis == 1 && j == 2 && sign < 0) continue;  // the road to the stunt park
-                    const V3 c =
-                        axis == 0 ? V3{sign * kStubEnd, cy, Road(j)} : V3{Road(j), cy, sign * kStubEnd};
+                    const bool runsOn = j == 2 && (axis == 0 ? sign > 0 : sign < 0);
+                    const float at = sign * (kStubEnd + (runsOn ? kTurnRadius : 0));
+                    const V3 c = axis == 0 ? V3{at, cy, Road(j)} : V3{Road(j), cy, at};
                     b.Solid(roads, "TurningCircle_" + line + (sign < 0 ? "_A" : "_B"), Shape::Cylinder, c,
                             {2 * kTurnRadius, h / 2, 2 * kTurnRadius}, kAsphalt, Solidity::None,
                             MapKind::Road);
@@ -227,8 +230,7 @@ private:
     }
 
     // Both lanes of one grid road as a loop: out on the right-hand lane, round the far end, back on the
-    // other lane and round the near end. The ends turn round the turning circles; where the road runs on
-    // (the station forecourt, the stunt park road, the long road) the turn is made on the road itself.
+    // other lane and round the near end, each end round a turning circle (or on the station forecourt).
     void LanePath(CityBuilder& b, Group& paths, const std::string& name, int axis, float at) {
         const float y = kRoadTop;
         auto P = [&](float along, float across) {
@@ -236,13 +238,10 @@ private:
         };
         const V3 up = axis == 0 ? V3{1, 0, 0} : V3{0, 0, 1};
         const bool middle = at == Road(2);
-        // Centre along the road and radius of each end's turn: the turning circle, or a turn within the
-        // road's own width where it runs on.
-        const float farCentre = middle ? kStubEnd + 8 : kStubEnd, farRadius = middle && axis == 0 ? 3.9f : 5;
-        const float nearCentre = middle && axis == 1 ? -kStubEnd - 8 : -kStubEnd;
-        const float nearRadius = middle && axis == 1 ? 3.9f : 5;
-        const std::vector<V3> far = UTurn(P(farCentre, 0), up, farRadius, kLane, y);
-        const std::vector<V3> near = UTurn(P(nearCentre, 0), up * -1, nearRadius, kLane, y);
+        const float farCentre = middle ? kStubEnd + kTurnRadius : kStubEnd;
+        const float nearCentre = middle && axis == 1 ? -kStubEnd - kTurnRadius : -kStubEnd;
+        const std::vector<V3> far = UTurn(P(farCentre, 0), up, kUTurnRadius, kLane, y);
+        const std::vector<V3> near = UTurn(P(nearCentre, 0), up * -1, kUTurnRadius, kLane, y);
         std::vector<V3> pts;
         Line(pts, near.back(), far.front(), 10);
         pts.insert(pts.end(), far.begin(), far.end() - 1);
@@ -283,10 +282,13 @@ private:
         const V3 last = c.back();
         b.Solid(g, "TurningCircle", Shape::Cylinder, {last.x, cy, last.z},
                 {2 * kTurnRadius, h / 2, 2 * kTurnRadius}, kAsphalt, Solidity::None, MapKind::Road);
+        // Where the traffic out of town turns back, clear of the grid road's circle.
+        b.Solid(g, "TurningCircleWest", Shape::Cylinder, {kLongRoadTurn, cy, 0},
+                {2 * kTurnRadius, h / 2, 2 * kTurnRadius}, kAsphalt, Solidity::None, MapKind::Road);
         CityBuilder::Add(roads, std::move(g));
 
-        // Out on the right-hand lane, round the far circle, back on the other lane, and round within the
-        // road a little way out of town, clear of the grid road's own turn.
+        // Out on the right-hand lane, round the far circle, back on the other lane, and round the circle a
+        // little way out of town.
         std::vector<V3> pts;
         auto offset = [&](std::size_t i, float side) {
             const V3 a = c[i == 0 ? 0 : i - 1], e = c[i + 1 < c.size() ? i + 1 : i];
@@ -295,10 +297,11 @@ private:
             const V3 right{dir.z, 0, -dir.x};
             return V3{c[i].x + right.x * side, kRoadTop, c[i].z + right.z * side};
         };
-        const std::size_t first = 3;  // 36 m out of town
+        std::size_t first = 0;
+        while (first < c.size() && c[first].x < kLongRoadTurn + kUTurnRadius) ++first;
         const V3 end = c.back(), prev = c[c.size() - 2];
-        const std::vector<V3> far = UTurn(end, end - prev, 5, kLane, kRoadTop);
-        const std::vector<V3> west = UTurn(c[first - 1], c[first - 2] - c[first - 1], 3.9f, kLane, kRoadTop);
+        const std::vector<V3> far = UTurn(end, end - prev, kUTurnRadius, kLane, kRoadTop);
+        const std::vector<V3> west = UTurn({kLongRoadTurn, 0, 0}, {-1, 0, 0}, kUTurnRadius, kLane, kRoadTop);
         for (std::size_t i = first; i + 2 < c.size(); ++i) pts.push_back(offset(i, kLane));
         pts.insert(pts.end(), far.begin(), far.end());
         for (std::size_t i = c.size() - 2; i-- > first;) pts.push_back(offset(i, -kLane));

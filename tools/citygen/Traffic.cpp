@@ -70,6 +70,19 @@ Json TrafficCar(const Json& parked, const std::string& name, Rgb colour, float w
         driver[c[1]] = Ref(std::string("WheelsAi/") + c[0]);
         driver[c[2]] = Ref(std::string("Body/Wheel") + c[0]);
     }
+    // Both controllers put the mass where the physics car's tuning has it, from one marker: the kit car
+    // needs it too, and the physics car, enabled later, must not shift it a second time.
+    Json* box = Component(car, "BoxCollider");
+    const Json centre = box && box->contains("center") ? (*box)["center"] : Json::array({0, 0, 0});
+    const Json offset =
+        physics->contains("centerOfMassOffset") ? (*physics)["centerOfMassOffset"] : Json::array({0, 0, 0});
+    const V3 com{centre[0].get<float>() + offset[0].get<float>(),
+                 centre[1].get<float>() + offset[1].get<float>(),
+                 centre[2].get<float>() + offset[2].get<float>()};
+    car["children"].push_back({{"name", "CenterOfMass"}, {"position", Vec(com)}});
+    driver["CenterOfMass"] = Ref("CenterOfMass");
+    physics->erase("centerOfMassOffset");
+    (*physics)["COM"] = Ref("CenterOfMass");
     *kit = driver;
     (*physics)["enabled"] = false;
     Json aiWheels = *wheels;
@@ -87,7 +100,7 @@ Json TrafficCar(const Json& parked, const std::string& name, Rgb colour, float w
     // box reaches a few metres beyond both ends and past the doors).
     car["components"].push_back({{"type", "CarSensor"},
                                  {"position", Vec({0, 1, 0})},
-                                 {"boxSize", Vec({width + 3.6f, 2, length + 6})},
+                                 {"boxSize", Vec({width + 2.6f, 2, length + 6})},
                                  {"detectionLayer", -1}});
     Paint(car, colour);
     return car;
@@ -235,7 +248,9 @@ void TrafficObjects(const CityBuilder& records, Json& city) {
     for (const auto& [d, name] : lanePaths) lanes.push_back(Ref("City/TrafficPaths/" + name));
     // Each quality level's share of the pool; the pool is as large as the highest level needs.
     const int cars[4] = {6, 10, 14, 18};
-    const int strides[4] = {3, 2, 2, 2};
+    // Candidate waypoints 40 m or more apart: each lane offers a few places at a time, so the cars spread
+    // over the lanes near the player instead of queueing on the first one.
+    const int strides[4] = {6, 5, 4, 4};
     Json pool = Json::array();
     for (int i = 0; i < cars[3]; ++i)
         pool.push_back(Prefab("prefabs/city/traffic/" + std::string(kTraffic[i % std::size(kTraffic)].file)));
@@ -250,7 +265,7 @@ void TrafficObjects(const CityBuilder& records, Json& city) {
                        {"carAIs", pool},
                        {"waypointPath", lanes},
                        {"spaceBetweenVehicles", strides[3]},
-                       {"maskRadius", 4},
+                       {"maskRadius", 6},
                        {"SpawnLayerMask", 1 << kVehicleLayer},
                        {"VehicleSpeed", 9}}}}};
     city["children"].push_back(traffic);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -101,6 +102,25 @@ bool KitVehicleAI::GoesFirst(const KitVehicleAI& other, float mine, float theirs
     return GetInstanceID() < other.GetInstanceID();
 }
 
+float KitVehicleAI::StopWithin(float distance) const {
+    return distance <= 0 ? 0.0f : std::sqrt(2 * BrakingDeceleration * distance) * 0.8f;
+}
+
+bool KitVehicleAI::OnWayAhead(Vec2 point, float within, float& along, Vec2& direction) const {
+    for (int i = 1; i + 1 < way_.count; ++i) {
+        const Vec2 a = way_.points[static_cast<std::size_t>(i)];
+        const Vec2 ab = way_.points[static_cast<std::size_t>(i) + 1] - a;
+        const float len2 = glm::dot(ab, ab);
+        if (len2 < 1e-6f) continue;
+        const float t = std::clamp(glm::dot(point - a, ab) / len2, 0.0f, 1.0f);
+        if (glm::length(point - (a + ab * t)) > within) continue;
+        along = way_.along[static_cast<std::size_t>(i)] + t * std::sqrt(len2);
+        direction = ab;
+        return true;
+    }
+    return false;
+}
+
 float KitVehicleAI::FollowSpeedLimit() {
     following_ = false;
     if (way_.count < 3) return 1e9f;
@@ -113,31 +133,66 @@ float KitVehicleAI::FollowSpeedLimit() {
         if (glm::dot(d, d) > 50.0f * 50.0f) continue;
         const Vec3 of3 = Flat(other->transform()->forward());
         const Vec2 of(of3.x, of3.z);
-        // The nearest point of the way ahead to the other car, and how far along the way it lies.
-        for (int i = 1; i + 1 < way_.count; ++i) {
-            const Vec2 a = way_.points[static_cast<std::size_t>(i)];
-            const Vec2 ab = way_.points[static_cast<std::size_t>(i) + 1] - a;
-            const float len2 = glm::dot(ab, ab);
-            if (len2 < 1e-6f) continue;
-            const float t = std::clamp(glm::dot(at - a, ab) / len2, 0.0f, 1.0f);
-            const Vec2 foot = a + ab * t;
-            if (glm::length(at - foot) > 1.6f) continue;
-            // Only one going the same way is followed; one across the way is a crossing to settle.
-            if (glm::dot(of, ab) <= 0) break;
-            nearest = std::min(nearest, way_.along[static_cast<std::size_t>(i)] + t * std::sqrt(len2));
-            break;
-        }
+        // Only one on the way ahead going the same way is followed; one across it is a crossing to settle.
+        float along = 0;
+        Vec2 direction(0);
+        if (OnWayAhead(at, 1.6f, along, direction) && glm::dot(of, direction) > 0)
+            nearest = std::min(nearest, along);
     }
     if (nearest > 1e8f) return 1e9f;
     following_ = true;
-    const float free = nearest - FollowGap;
-    return free <= 0 ? 0.0f : std::sqrt(2 * BrakingDeceleration * free) * 0.8f;
+    return StopWithin(nearest - FollowGap);
 }
+
+namespace {
+
+// The first point where two lines on the ground cross, as a distance along each; false when they do not.
+bool FirstCrossing(const Vec2* a, const float* aAlong, int aCount, const Vec2* b, const float* bAlong,
+                   int bCount, float& alongA, float& alongB) {
+    alongA = 1e9f;
+    for (int i = 0; i + 1 < aCount; ++i) {
+        const Vec2 p = a[i], r = a[i + 1] - a[i];
+        for (int j = 0; j + 1 < bCount; ++j) {
+            const Vec2 q = b[j], s = b[j + 1] - b[j];
+            const float denom = Cross(r, s);
+            if (std::abs(denom) < 1e-6f) continue;
+            const float t = Cross(q - p, s) / denom, u = Cross(q - p, r) / denom;
+            if (t < 0 || t > 1 || u < 0 || u > 1) continue;
+            const float at = aAlong[i] + t * glm::length(r);
+            if (at < alongA) {
+                alongA = at;
+                alongB = bAlong[j] + u * glm::length(s);
+            }
+        }
+    }
+    return alongA < 1e8f;
+}
+
+// The object tagged as the player, looked up once per physics step for every driver.
+Transform* PlayerThisStep(const std::string& tag) {
+    static std::uint64_t step = ~0ull;
+    static Ref<Transform> player;
+    static std::string lastTag;
+    const std::uint64_t now = Engine::Get().FixedStepCount();
+    if (now != step || tag != lastTag || !player) {
+        GameObject* go = Engine::Get().FindWithTag(tag);
+        player = go ? go->transform() : nullptr;
+        step = now;
+        lastTag = tag;
+    }
+    return player.get();
+}
+
+}  // namespace
 
 float KitVehicleAI::CrossingSpeedLimit(const Vec3& position, const Vec3& forward) {
     givingWay_ = false;
     if (way_.count < 2) return 1e9f;
     float limit = 1e9f;
+    const auto waitShortOf = [&](float crossing) {
+        givingWay_ = true;
+        limit = std::min(limit, StopWithin(crossing - CrossingClearance));
+    };
     const Vec2 here(position.x, position.z);
     for (const KitVehicleAI* other : RunningSet<KitVehicleAI>::All()) {
         if (other == this || other->way_.count < 2) continue;
@@ -149,29 +204,44 @@ float KitVehicleAI::CrossingSpeedLimit(const Vec3& position, const Vec3& forward
         const float len = glm::length(of);
         // Side by side or head to head in neighbouring lanes: nothing to settle.
         if (len < 1e-4f || std::abs(glm::dot(forward, of / len)) > 0.9f) continue;
-        // The first point where the two ways cross, as a distance along each.
-        float mine = 1e9f, theirs = 0;
-        for (int i = 0; i + 1 < way_.count; ++i) {
-            const Vec2 p = way_.points[static_cast<std::size_t>(i)];
-            const Vec2 r = way_.points[static_cast<std::size_t>(i) + 1] - p;
-            for (int j = 0; j + 1 < other->way_.count; ++j) {
-                const Vec2 q = other->way_.points[static_cast<std::size_t>(j)];
-                const Vec2 s = other->way_.points[static_cast<std::size_t>(j) + 1] - q;
-                const float denom = Cross(r, s);
-                if (std::abs(denom) < 1e-6f) continue;
-                const float t = Cross(q - p, s) / denom, u = Cross(q - p, r) / denom;
-                if (t < 0 || t > 1 || u < 0 || u > 1) continue;
-                const float at = way_.along[static_cast<std::size_t>(i)] + t * glm::length(r);
-                if (at < mine) {
-                    mine = at;
-                    theirs = other->way_.along[static_cast<std::size_t>(j)] + u * glm::length(s);
-                }
+        float mine = 0, theirs = 0;
+        if (!FirstCrossing(way_.points.data(), way_.along.data(), way_.count, other->way_.points.data(),
+                           other->way_.along.data(), other->way_.count, mine, theirs))
+            continue;
+        if (!GoesFirst(*other, mine, theirs)) waitShortOf(mine);
+    }
+    // The player, on foot or at the wheel, always has the way: where the player's speed leads in the next
+    // seconds is not driven into.
+    if (Transform* player = PlayerThisStep(playerTag)) {
+        const Rigidbody* body = player->gameObject()->GetComponent<Rigidbody>();
+        const Vec3 v = body ? Flat(body->velocity()) : Vec3(0);
+        const float speed = glm::length(v);
+        const Vec2 at(player->position().x, player->position().z);
+        const Vec2 d = at - here;
+        const float heading = speed > 1 ? glm::dot(forward, v / speed) : 0;
+        if (speed > 1 && glm::dot(d, d) < 80.0f * 80.0f && std::abs(heading) <= 0.9f) {
+            const Vec2 dir = Vec2(v.x, v.z) / speed;
+            const Vec2 line[3] = {at - dir * kTailReach, at, at + dir * std::max(3 * speed, 6.0f)};
+            const float lineAlong[3] = {-kTailReach, 0, std::max(3 * speed, 6.0f)};
+            float mine = 0, theirs = 0;
+            if (FirstCrossing(way_.points.data(), way_.along.data(), way_.count, line, lineAlong, 3, mine,
+                              theirs)) {
+                // Too close to stop short of the player's way, a car that can clear it before the player
+                // arrives goes on through rather than stopping in it.
+                const bool committed = mine - CrossingClearance < StoppingDistance(way_.speed) + 0.5f;
+                const float clearsIn = (mine + CrossingClearance) / std::max(way_.speed, 2.0f);
+                if (!committed || clearsIn >= theirs / speed) waitShortOf(mine);
+            }
+        } else if (speed > 1 && heading < -0.9f && glm::dot(d, d) < 60.0f * 60.0f) {
+            // Coming the other way too close to this car's lane (down the middle, or on the wrong side):
+            // this car stops and lets the player by.
+            float along = 0;
+            Vec2 direction(0);
+            if (OnWayAhead(at, PlayerClearance, along, direction)) {
+                givingWay_ = true;
+                limit = std::min(limit, StopWithin(along - FollowGap));
             }
         }
-        if (mine > 1e8f || GoesFirst(*other, mine, theirs)) continue;
-        givingWay_ = true;
-        const float free = mine - CrossingClearance;
-        limit = std::min(limit, free <= 0 ? 0.0f : std::sqrt(2 * BrakingDeceleration * free) * 0.8f);
     }
     return limit;
 }
@@ -217,10 +287,14 @@ void KitVehicleAI::AdvanceWaypoint(const Vec3& position) {
         const int next = WaypointPath->NextIndex(CurrentWaypoint);
         bool reached = glm::length(Flat(wp - position)) < WaypointReachDistance;
         if (!reached && next >= 0) {
-            // Past the waypoint's perpendicular towards the next one counts too (wide corners).
+            // Past the waypoint's perpendicular towards the next one counts too (wide corners), but only
+            // heading that way: in a tight turn the waypoints across it lie "behind" a car that has not
+            // got there yet.
             const Vec3 seg = Flat(WaypointPath->GetWaypointPosition(next) - wp);
-            reached = glm::dot(Flat(position - wp), seg) > 0 &&
-                      glm::length(Flat(position - wp)) < 3 * WaypointReachDistance;
+            const float segLength = glm::length(seg);
+            reached = segLength > 1e-4f && glm::dot(Flat(position - wp), seg) > 0 &&
+                      glm::length(Flat(position - wp)) < 3 * WaypointReachDistance &&
+                      glm::dot(Flat(transform()->forward()), seg / segLength) > 0.5f;
         }
         if (!reached) return;
         if (next < 0) {
@@ -271,10 +345,16 @@ float KitVehicleAI::CurveSpeedLimit(const Vec3& position, float speed) const {
             const float cosT = std::clamp(glm::dot(a, b) / (la * lb), -1.0f, 1.0f);
             const float theta = std::acos(cosT);
             if (theta > 0.05f) {
-                // A corner cut through the middle of both segments has this radius.
-                const float radius = 0.5f * std::min(la, lb) / std::tan(theta * 0.5f);
+                // A corner cut through the middle of both segments has this radius; the circle through
+                // the three points is the tighter measure where the points are close (a U-turn).
+                const float cut = 0.5f * std::min(la, lb) / std::tan(theta * 0.5f);
+                const float through = glm::length(next - prev) / (2 * std::sin(theta));
+                const float radius = std::min(cut, through);
                 const float corner = std::sqrt(MaxLateralAcceleration * std::max(radius, 1.0f));
-                const float allowed = std::sqrt(corner * corner + 2 * BrakingDeceleration * travelled);
+                // The car meets a corner a look-ahead early (it steers for a point beyond it), so only the
+                // way up to there can be braked over.
+                const float braking = std::max(0.0f, travelled - MinLookAhead);
+                const float allowed = std::sqrt(corner * corner + 2 * BrakingDeceleration * braking);
                 limit = std::min(limit, allowed);
             }
         }
@@ -347,6 +427,10 @@ void KitVehicleAI::FixedUpdate() {
 
     float wanted = (stopped_ || finished_) ? 0 : VehicleSpeed;
     wanted = std::min(wanted, CurveSpeedLimit(pos, std::max(speed, 0.0f)));
+    // No faster than the arc it is steering round allows: after a sharp kink in the path the car is
+    // still turning hard, whatever the path ahead says.
+    const float arc = ld / std::max(2 * std::abs(std::sin(alpha)), 1e-3f);
+    wanted = std::min(wanted, std::sqrt(MaxLateralAcceleration * std::max(arc, 1.0f)));
     wanted = std::min(wanted, ObstacleSpeedLimit(pos, fwd, std::max(speed, 0.0f)));
     PlanWayAhead(pos, speed);
     wanted = std::min(wanted, CrossingSpeedLimit(pos, fwd));
@@ -360,8 +444,10 @@ void KitVehicleAI::FixedUpdate() {
         brake = 1;  // hold still
     } else if (err > 0) {
         throttle = std::clamp(err * 0.6f, 0.0f, 1.0f);
-    } else if (err < -0.5f) {
-        brake = std::clamp(-err * 0.35f, 0.0f, 1.0f);
+    } else if (err < -0.3f) {
+        // The wanted speed already falls as the car nears what it slows for, so a gap between the two
+        // is met with firm braking; a timid brake lets the car into a bend too fast.
+        brake = std::clamp(-err * 0.8f, 0.0f, 1.0f);
     }
     v->SetVehicleInputs(throttle, steer, brake, 0);
 }
@@ -388,6 +474,7 @@ void KitVehicleAI::Fields(FieldList<KitVehicleAI>& f) {
     f("CrossingLookAhead", &KitVehicleAI::CrossingLookAhead);
     f("CrossingClearance", &KitVehicleAI::CrossingClearance);
     f("FollowGap", &KitVehicleAI::FollowGap);
+    f("PlayerClearance", &KitVehicleAI::PlayerClearance);
 }
 
 CD_COMPONENT(KitVehicleAI);

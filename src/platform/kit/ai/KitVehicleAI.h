@@ -42,6 +42,7 @@ public:
     float CrossingLookAhead = 22;  // metres of the way ahead, beyond the stopping distance, compared
     float CrossingClearance = 5;   // a waiting car's centre stays this far short of the crossing point
     float FollowGap = 7.5f;        // centre to centre to a driver ahead on the way, when both stand
+    float PlayerClearance = 3;     // a player coming the other way nearer than this to the lane is let by
 
     // Drives (again) towards CurrentWaypoint: the route starts there, or at the waypoint after it when
     // the vehicle already stands at it, and the engine is switched on.
@@ -87,6 +88,11 @@ private:
     // Whether this driver goes before `other` at a crossing this far ahead of each.
     bool GoesFirst(const KitVehicleAI& other, float mine, float theirs) const;
     float StoppingDistance(float speed) const;
+    // The speed from which the car can still stop within the distance (0 when it is already too close).
+    float StopWithin(float distance) const;
+    // Whether a point lies within `within` of the way ahead; if so, how far along it and the way's
+    // direction there.
+    bool OnWayAhead(Vec2 point, float within, float& along, Vec2& direction) const;
     WayAhead way_;
     RunningSet<KitVehicleAI>::Slot running_;
     bool givingWay_ = false;

@@ -11,6 +11,7 @@
 #include "platform/kit/vehicle/KitVehicleCar.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace platform;
 
@@ -184,4 +185,48 @@ TEST_F(KitVehicleAITest, SlowsAndStopsForAPedestrianInTheLane) {
     walker->SetActive(false);
     Steps(200);
     EXPECT_GT(ai->vehicle->ForwardSpeed(), 5.0f);
+}
+
+// The player always has the way: walking across the road ahead, or driving down the middle of it the
+// other way, the traffic car stops short and lets the player by.
+TEST_F(KitVehicleAITest, GivesThePlayerTheWayAcrossAndComingTheOtherWay) {
+    const struct {
+        const char* what;
+        Vec3 from, velocity;
+        float gap;         // never nearer than this, centre to centre
+        bool standsAbeam;  // the car stands still while the player goes by alongside
+    } cases[] = {{"walking across", {-7, 0.9f, 45}, {1.5f, 0, 0}, 3.0f, false},
+                 {"driving the other way", {2.4f, 0.9f, 140}, {0, 0, -10}, 2.3f, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine world;
+        car_rig::FlatGround(300);
+        KitWaypointPath* path = Path({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {0, 0, 150}, {0, 0, 200}}, false);
+        KitVehicleAI* ai = TrafficCar("Traffic", {0, 0.3f, -5}, 0, path, 0);
+        ai->VehicleSpeed = 10;
+        GameObject* player = GameObject::Create("Player");
+        player->tag = "Player";
+        player->AddComponent<BoxCollider>()->size = {0.6f, 1.8f, 0.6f};
+        auto* body = player->AddComponent<Rigidbody>();
+        body->isKinematic = true;
+        Vec3 at = c.from;
+        float closest = 1e9f;
+        bool gaveWay = false;
+        float speedAbeam = 0;
+        for (int i = 0; i < 900; ++i) {
+            at += c.velocity * 0.02f;
+            player->transform()->SetPosition(at);
+            body->SetVelocity(c.velocity);
+            world.Tick(0.02f);
+            closest =
+                std::min(closest, glm::length(player->transform()->position() - ai->transform()->position()));
+            gaveWay = gaveWay || ai->givingWay();
+            if (c.standsAbeam && std::abs(at.z - ai->transform()->position().z) < 2)
+                speedAbeam = std::max(speedAbeam, std::abs(ai->vehicle->ForwardSpeed()));
+        }
+        EXPECT_TRUE(gaveWay);
+        EXPECT_GT(closest, c.gap);
+        EXPECT_LT(speedAbeam, 0.5f) << "it stood while the player went by";
+        EXPECT_GT(ai->transform()->position().z, 60) << "and drove on once the player had gone by";
+    }
 }
