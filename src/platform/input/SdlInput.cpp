@@ -108,6 +108,9 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 scale) {
             if (e.button.button == SDL_BUTTON_RIGHT) button = 1;
             if (e.button.button == SDL_BUTTON_MIDDLE) button = 2;
             if (button < 0) break;
+            // The middle button lets go of a held pointer (and takes it again), so that the on-screen
+            // buttons can be reached with the mouse alone.
+            if (button == 2 && e.type == SDL_MOUSEBUTTONDOWN) freedByPlayer_ = !freedByPlayer_;
             Input::QueuePointer({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Down : PointerEvent::Up,
                                  Vec2(e.button.x, e.button.y) * scale, button});
             break;
@@ -188,7 +191,10 @@ void SdlInput::EndEvents(SDL_Window* window, float dt, bool windowAllowsHold) {
     if (stickLook_ != Vec2(0, 0)) {
         Input::QueueMouseDelta(stickLook_ * kStickLookPixelsPerSecond * dt * bindings_.mouseSensitivity);
     }
-    const bool want = windowAllowsHold && Input::cursorLocked() && !Input::pointerTakenByUi();
+    // Freeing it lasts until nothing wants it held any more (a panel opened, a vehicle entered).
+    if (!Input::cursorLocked() || Input::pointerTakenByUi()) freedByPlayer_ = false;
+    const bool want =
+        windowAllowsHold && Input::cursorLocked() && !Input::pointerTakenByUi() && !freedByPlayer_;
     if (want != locked_ && window) {
         // Some video drivers (offscreen) have no relative mode: the cursor is then only hidden.
         if (SDL_SetRelativeMouseMode(want ? SDL_TRUE : SDL_FALSE) != 0 && !warnedNoRelative_) {

@@ -34,6 +34,7 @@ private:
     Vec2 stickLook_{0, 0};
     bool locked_ = false;
     bool warnedNoRelative_ = false;
+    bool freedByPlayer_ = false;  // the middle button let go of the held pointer
 };
 
 }  // namespace platform

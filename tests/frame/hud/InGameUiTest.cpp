@@ -71,7 +71,7 @@ protected:
         againButton = again->AddComponent<Button>();
 
         ui = GameObject::Create("InGameUi")->AddComponent<InGameUi>();
-        ui->gameTexts = {{"WASTED", 90}, {"BUSTED", 80}};
+        ui->gameTexts = {{"YOU DIED", 90}, {"ARRESTED", 80}};
         ui->MobileUI = controls->AddComponent<CanvasGroup>();
         ui->OnDeadUI = dead->AddComponent<CanvasGroup>();
         ui->OnDeadUI->alpha = 0;
@@ -163,7 +163,7 @@ TEST_F(InGameUiTest, DeathFadesTheControlsOutAndTheDeathScreenInWithItsMessage) 
     EXPECT_EQ(ui->deadTextUI->text, "");
     EXPECT_EQ(FailureSounds(), 0);
     Run(0.1f);
-    EXPECT_EQ(ui->deadTextUI->text, "WASTED");
+    EXPECT_EQ(ui->deadTextUI->text, "YOU DIED");
     EXPECT_FLOAT_EQ(ui->deadTextUI->fontSize, 90);
     EXPECT_EQ(FailureSounds(), 1);
     EXPECT_EQ(Interstitials(), 0) << "the interstitial waits for the screen to be fully shown";
@@ -176,14 +176,14 @@ TEST_F(InGameUiTest, ArrestAfterDeathPlaysTheScreenAgainWithTheArrestText) {
     character->OnPlayerDead.Invoke();
     Run(3);
     ASSERT_EQ(Interstitials(), 1);
-    ASSERT_EQ(ui->deadTextUI->text, "WASTED");
+    ASSERT_EQ(ui->deadTextUI->text, "YOU DIED");
 
     ui->OnArrestUI();
     EXPECT_EQ(Count("analytics", "name", "Player_Busted"), 1);
     Run(1.5f);
-    EXPECT_EQ(ui->deadTextUI->text, "WASTED") << "one frame later, then the 1.5 s wait again";
+    EXPECT_EQ(ui->deadTextUI->text, "YOU DIED") << "one frame later, then the 1.5 s wait again";
     Run(0.04f);
-    EXPECT_EQ(ui->deadTextUI->text, "BUSTED");
+    EXPECT_EQ(ui->deadTextUI->text, "ARRESTED");
     EXPECT_FLOAT_EQ(ui->deadTextUI->fontSize, 80);
     EXPECT_EQ(FailureSounds(), 2);
     Run(0.6f);

@@ -77,3 +77,33 @@ TEST_F(PointerHoldTest, PressesOfAHeldPointerDoNotReachTheButtons) {
     Tap({640, 360});
     EXPECT_EQ(clicks, 1);
 }
+
+// The middle button lets go of the held pointer, so the on-screen buttons can be reached with the mouse
+// alone, and takes it again; a panel opening ends the letting go.
+TEST_F(PointerHoldTest, TheMiddleButtonLetsGoAndTakesItAgain) {
+    Canvas* canvas = MakeCanvas();
+    Image* backdrop = MakeImage("Popup", canvas->gameObject(), 0, 0, 1280, 720);
+    auto* group = backdrop->gameObject()->AddComponent<CanvasGroup>();
+    ui::SetVisibleAndInteractable(group, false);
+    backdrop->gameObject()->AddComponent<ModalPanel>();
+    GameObject::Create("CameraObject")->AddComponent<KitCamera>();
+    ASSERT_TRUE(Held());
+    auto middle = [&] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_MIDDLE;
+        input->Handle(e, {1, 1});
+        e.type = SDL_MOUSEBUTTONUP;
+        input->Handle(e, {1, 1});
+    };
+    middle();
+    EXPECT_FALSE(Held());
+    EXPECT_FALSE(Held()) << "it stays free";
+    middle();
+    EXPECT_TRUE(Held());
+    middle();
+    ui::SetVisibleAndInteractable(group, true);
+    EXPECT_FALSE(Held());
+    ui::SetVisibleAndInteractable(group, false);
+    EXPECT_TRUE(Held()) << "closing the panel takes the pointer back";
+}
