@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "platform/core/DeveloperOverlay.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
@@ -42,6 +43,11 @@ GameObject* FindById(std::uint64_t id) {
 }
 }  // namespace
 
+void DevOverlay::Toggle() {
+    visible_ = !visible_;
+    platform::DeveloperOverlay::SetOpen(visible_);
+}
+
 DevOverlay::DevOverlay(Window& window) : window_(window) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -53,6 +59,7 @@ DevOverlay::DevOverlay(Window& window) : window_(window) {
 }
 
 DevOverlay::~DevOverlay() {
+    platform::DeveloperOverlay::SetOpen(false);
     if (ready_) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplSDL2_Shutdown();

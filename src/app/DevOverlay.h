@@ -23,7 +23,7 @@ public:
     // True when the overlay took the event (typing into a field, clicking its windows).
     bool Handle(const SDL_Event& e);
     void Draw(float frameSeconds, int drawCalls);
-    void Toggle() { visible_ = !visible_; }
+    void Toggle();
     bool visible() const { return visible_; }
 
 private:

@@ -145,6 +145,33 @@ void Bike(Canvas& c, float x, float y, float s, Rgba body) {
     c.RoundRect(x + 38 * s, y + 4 * s, x + 78 * s, y + 14 * s, 4 * s, {40, 40, 45, 255});
 }
 
+// A five-pointed star centred at (cx, cy), pointing up: five tips round a pentagon's disc.
+void Star(Canvas& c, float cx, float cy, float outer, float inner, Rgba col) {
+    const float kPi = 3.14159265f;
+    for (int k = 0; k < 5; ++k) {
+        const float a0 = -kPi / 2 + static_cast<float>(k) * 2 * kPi / 5;
+        const float a1 = a0 + kPi / 5, a2 = a0 - kPi / 5;
+        Triangle(c, cx + outer * std::cos(a0), cy + outer * std::sin(a0), cx + inner * std::cos(a1),
+                 cy + inner * std::sin(a1), cx + inner * std::cos(a2), cy + inner * std::sin(a2), col);
+    }
+    c.Circle(cx, cy, inner * 1.02f, col);
+}
+
+// The wanted level's stars on the HUD: a gold one for each star earned, an empty one for the rest.
+bool WantedStars(const std::string& dir) {
+    bool ok = true;
+    Canvas full(64, 64, {0, 0, 0, 0});
+    Star(full, 32, 34, 31, 13, {30, 25, 10, 255});
+    Star(full, 32, 34, 25, 10.5f, {255, 200, 40, 255});
+    Star(full, 30, 31, 12, 5, {255, 235, 140, 255});
+    ok &= Write(dir, "star_full.png", full);
+    Canvas empty(64, 64, {0, 0, 0, 0});
+    Star(empty, 32, 34, 31, 13, {20, 20, 25, 255});
+    Star(empty, 32, 34, 25, 10.5f, {85, 85, 95, 255});
+    ok &= Write(dir, "star_empty.png", empty);
+    return ok;
+}
+
 // The thumbnails of the modes list, one per mode, on a shared frame.
 bool ModeThumbnails(const std::string& dir) {
     bool ok = true;
@@ -477,5 +504,6 @@ int main(int argc, char** argv) {
 
     ok &= HudPictures(dir);
     ok &= ModeThumbnails(dir);
+    ok &= WantedStars(dir);
     return ok ? 0 : 1;
 }

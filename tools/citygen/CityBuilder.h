@@ -146,6 +146,15 @@ std::vector<V3> UTurn(V3 centre, V3 along, float radius, float lane, float y);
 // Adds the traffic, long-road traffic and pedestrian managers to the city, over the paths recorded.
 void TrafficObjects(const CityBuilder& records, Json& city);
 
+// The city's ground collider is on its own physics layer, so that free-space tests can leave it out.
+constexpr int kGroundLayer = 9;
+
+// The chasing police car (made from the city's police car) and the officer, under prefabs/city/police/.
+std::vector<std::pair<std::string, Json>> PolicePrefabs(const Json& policeCar);
+
+// Adds the wanted level's managers and the police cars' spawn points to the city.
+void PoliceObjects(Json& city);
+
 // Top-down picture of the records; returns false when the file cannot be written.
 bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels);
 

@@ -100,6 +100,7 @@ public:
         // and lots cover the middle: the software rasteriser pays for every layer of pixels.
         env.json["children"].push_back(
             {{"name", "Ground"},
+             {"layer", kGroundLayer},
              {"position", Vec({(kWorldWest + kWorldEast) / 2, -0.5f, (kWorldSouth + kWorldNorth) / 2})},
              {"components",
               {{{"type", "BoxCollider"},
@@ -146,6 +147,7 @@ public:
         CheckpointPark(b, city, sites);
         WorldBounds(b, city);
         Sites(b, sites);
+        PoliceObjects(city.json);
 
         CityBuilder::Add(city, std::move(blocks));
         CityBuilder::Add(city, std::move(buildings));

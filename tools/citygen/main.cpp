@@ -126,6 +126,17 @@ int main(int argc, char** argv) {
             }
         }
     }
+    const fs::path police = prefabs / "police";
+    fs::create_directories(police, ec);
+    for (const auto& [file, vehicle] : citygen::VehiclePrefabs()) {
+        if (file != "PoliceCar.json") continue;
+        for (const auto& [name, json] : citygen::PolicePrefabs(vehicle)) {
+            if (!WriteText(police / name, citygen::Format(json))) {
+                std::fprintf(stderr, "citygen: cannot write %s\n", (police / name).string().c_str());
+                return 1;
+            }
+        }
+    }
     if (!map.parent_path().empty()) fs::create_directories(map.parent_path(), ec);
     if (!citygen::PaintMap(city.records, map.string(), 1024)) {
         std::fprintf(stderr, "citygen: cannot write %s\n", map.string().c_str());

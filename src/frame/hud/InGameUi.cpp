@@ -13,6 +13,7 @@
 #include "platform/ui/ClickBinding.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiTweens.h"
+#include "police/PoliceCarSpawner.h"
 #include "services/AdsManager.h"
 
 namespace game {
@@ -65,6 +66,7 @@ void InGameUi::Subscribe() {
     }
     Currency::OnCashUpdate.Add(this, &InGameUi::SetCashUI);
     Currency::OnNoCash.Add(this, &InGameUi::SetNoCashAvailable);
+    PoliceCarSpawner::OnArrested.Add(this, &InGameUi::OnArrestUI);
 }
 
 void InGameUi::Unsubscribe() {
@@ -74,6 +76,7 @@ void InGameUi::Unsubscribe() {
     listened_.Reset();
     Currency::OnCashUpdate.Remove(this, &InGameUi::SetCashUI);
     Currency::OnNoCash.Remove(this, &InGameUi::SetNoCashAvailable);
+    PoliceCarSpawner::OnArrested.Remove(this, &InGameUi::OnArrestUI);
 }
 
 std::string InGameUi::CashLabel(std::int32_t cash) {

@@ -4,11 +4,33 @@
 #include <cmath>
 
 #include "platform/carkit/PhysicsCar.h"
+#include "platform/carkit/PhysicsCarAIRoads.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
+
+namespace {
+
+constexpr float kReplanSeconds = 0.5f;
+// The last road point counts as reached this close (metres along the way).
+constexpr float kRoadEndReach = 6;
+// Hits this close to the target are the target (or the car it sits in), not something in the way.
+constexpr float kTargetClearance = 4;
+// Bends are measured over this much road either side of a point.
+constexpr float kBendHalfLength = 6;
+
+Vec3 Flat(const Vec3& v) {
+    return {v.x, 0, v.z};
+}
+
+}  // namespace
 
 void PhysicsCarAI::Awake() {
     if (!carController) carController = GetComponent<PhysicsCar>();
@@ -31,6 +53,146 @@ void PhysicsCarAI::Drive(float throttle, float brake, float steer, float handbra
     carController->OverrideInputs(in);
 }
 
+bool PhysicsCarAI::RecoverFromOverturn(PhysicsCar& car, float dt) {
+    const float upright = transform()->up().y;
+    Rigidbody* rb = car.rigid();
+    const bool resting = !rb || glm::length(rb->velocity()) < 2;
+    if (upright > 0.45f || !resting) {
+        overturnTimer_ = 0;
+        return false;
+    }
+    overturnTimer_ += dt;
+    if (overturnTimer_ < overturnTime) return false;
+    // Back on its wheels where it lies, facing the way it pointed (or the way its roof did, nose down).
+    Vec3 heading = Flat(transform()->forward());
+    if (glm::length(heading) < 0.2f) heading = Flat(transform()->up());
+    const float yaw = glm::length(heading) > 1e-4f ? std::atan2(heading.x, heading.z) * kRad2Deg : 0.0f;
+    const Vec3 pos = transform()->position();
+    transform()->SetPositionAndRotation({pos.x, pos.y + 0.6f, pos.z}, QuatFromEuler({0, yaw, 0}));
+    if (rb) {
+        rb->SetVelocity(Vec3(0));
+        rb->SetAngularVelocity(Vec3(0));
+    }
+    overturnTimer_ = 0;
+    reversing_ = false;
+    stuckTimer_ = 0;
+    planTimer_ = 0;
+    ++recoveries_;
+    Log::Info("{} was put back on its wheels at ({:.1f}, {:.1f}, {:.1f})", gameObject()->name, pos.x, pos.y,
+              pos.z);
+    return true;
+}
+
+void PhysicsCarAI::TrackTarget(const Vec3& targetPos, float dt) {
+    if (!targetSeen_ || dt <= 0) {
+        targetSeen_ = true;
+        lastTarget_ = targetPos;
+        targetVelocity_ = Vec3(0);
+        return;
+    }
+    Vec3 v = Flat(targetPos - lastTarget_) / dt;
+    lastTarget_ = targetPos;
+    if (glm::length(v) > 90) v = Vec3(0);  // a jump, not a drive
+    // Smoothed over about a fifth of a second: transforms do not move in every physics step.
+    targetVelocity_ += (v - targetVelocity_) * std::min(1.0f, dt * 5);
+}
+
+bool PhysicsCarAI::ClearView(const Vec3& from, const Vec3& to) const {
+    const Vec3 a = from + Vec3(0, 1, 0), b = to + Vec3(0, 1, 0);
+    const Vec3 dir = b - a;
+    const float length = glm::length(dir);
+    if (length < 1) return true;
+    Vec3 side = glm::cross(dir, Vec3(0, 1, 0));
+    side = glm::length(side) > 1e-4f ? glm::normalize(side) * 0.8f : Vec3(0.8f, 0, 0);
+    for (const Vec3& offset : {side, -side}) {
+        for (const RaycastHit& h : Physics::RaycastAll(a + offset, dir, length, sightLayers.value,
+                                                       QueryTriggerInteraction::Ignore)) {
+            if (!h.collider) continue;
+            if (Rigidbody* rb = h.collider->attachedRigidbody(); rb && !rb->isKinematic) continue;
+            if (h.collider->transform()->IsChildOf(transform())) continue;
+            if (glm::length(Flat(h.point - to)) < kTargetClearance) continue;
+            return false;
+        }
+    }
+    return true;
+}
+
+void PhysicsCarAI::Plan(const Vec3& pos, const Vec3& targetPos) {
+    if (roadNetwork && !roads_) roads_ = PhysicsCarAIRoads::For(roadNetwork.get(), roadLinkDistance);
+    const bool network = roadNetwork && roads_ && roads_->NodeCount() > 0;
+    const bool atRoadEnd = !route_.empty() && routeAlong_.size() >= 2 &&
+                           routeAlong_[routeAlong_.size() - 2] - routeProgress_ < kRoadEndReach;
+    const bool inView =
+        (distance_ <= directChaseDistance || atRoadEnd || !network) && ClearView(pos, targetPos);
+    direct_ = !network || inView;
+    if (direct_) {
+        route_.clear();
+        routeAlong_.clear();
+        heldShort_ = false;
+        return;
+    }
+    route_.assign(1, pos);
+    for (const Vec3& p : roads_->Route(pos, transform()->forward(), targetPos)) route_.push_back(p);
+    routeAlong_.assign(route_.size(), 0);
+    for (std::size_t i = 1; i < route_.size(); ++i)
+        routeAlong_[i] = routeAlong_[i - 1] + glm::length(Flat(route_[i] - route_[i - 1]));
+    routeProgress_ = 0;
+}
+
+Vec3 PhysicsCarAI::RoutePoint(float along) const {
+    if (route_.empty()) return transform()->position();
+    if (along <= 0) return route_.front();
+    if (along >= routeAlong_.back()) return route_.back();
+    const auto it = std::upper_bound(routeAlong_.begin(), routeAlong_.end(), along);
+    const std::size_t i = static_cast<std::size_t>(it - routeAlong_.begin());  // 1..n-1
+    const float span = routeAlong_[i] - routeAlong_[i - 1];
+    const float t = span > 1e-4f ? (along - routeAlong_[i - 1]) / span : 1.0f;
+    return route_[i - 1] + (route_[i] - route_[i - 1]) * t;
+}
+
+Vec3 PhysicsCarAI::FollowRoute(const Vec3& pos, float lookAhead, float& remaining) {
+    // Where the car is along the way: the nearest point of the stretch just ahead of the last one.
+    float bestAlong = routeProgress_, bestDistance = 1e30f;
+    for (std::size_t i = 0; i + 1 < route_.size(); ++i) {
+        if (routeAlong_[i + 1] < routeProgress_ - 2) continue;
+        if (routeAlong_[i] > routeProgress_ + 40) break;
+        const Vec3 a = Flat(route_[i]), ab = Flat(route_[i + 1] - route_[i]);
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 1e-6f ? std::clamp(glm::dot(Flat(pos) - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        const float d = glm::length(Flat(pos) - (a + ab * t));
+        if (d < bestDistance) {
+            bestDistance = d;
+            bestAlong = routeAlong_[i] + t * std::sqrt(len2);
+        }
+    }
+    routeProgress_ = std::max(routeProgress_, bestAlong);
+    remaining = std::max(0.0f, routeAlong_.back() - routeProgress_);
+    return RoutePoint(routeProgress_ + lookAhead);
+}
+
+float PhysicsCarAI::CornerSpeedLimit(float speedKmh) const {
+    const float a = std::max(approachDeceleration, 0.5f);
+    const float v = std::abs(speedKmh) / 3.6f;
+    const float horizon = std::max(25.0f, v * v / (2 * a) + 15);
+    float limit = maximumSpeed / 3.6f;
+    const float floor = minimumCornerSpeed / 3.6f;
+    for (float s = 2; s <= horizon; s += 3) {
+        const float along = routeProgress_ + s;
+        if (along >= routeAlong_.back() - 1) break;
+        const Vec3 p0 = RoutePoint(along - kBendHalfLength), p1 = RoutePoint(along),
+                   p2 = RoutePoint(along + kBendHalfLength);
+        const Vec3 d1 = Flat(p1 - p0), d2 = Flat(p2 - p1);
+        const float l1 = glm::length(d1), l2 = glm::length(d2);
+        if (l1 < 0.5f || l2 < 0.5f) continue;
+        const float turn = std::acos(std::clamp(glm::dot(d1, d2) / (l1 * l2), -1.0f, 1.0f));
+        if (turn < 0.05f) continue;
+        const float radius = 0.5f * (l1 + l2) / turn;
+        const float bend = std::max(std::sqrt(cornerGrip * radius), floor);
+        limit = std::min(limit, std::sqrt(bend * bend + 2 * a * std::max(0.0f, s - 2)));
+    }
+    return limit * 3.6f;
+}
+
 void PhysicsCarAI::FixedUpdate() {
     PhysicsCar* car = carController.get();
     if (!car) return;
@@ -39,22 +201,51 @@ void PhysicsCarAI::FixedUpdate() {
         Drive(0, 0, 0, 1);
         return;
     }
+    if (RecoverFromOverturn(*car, dt)) return;
     const Vec3 pos = transform()->position();
-    Vec3 to = targetChase->position() - pos;
-    to.y = 0;
-    distance_ = glm::length(to);
+    const Vec3 targetPos = targetChase->position();
+    TrackTarget(targetPos, dt);
+    distance_ = glm::length(Flat(targetPos - pos));
     const float speed = car->speed();  // km/h, signed
 
     if (distance_ > detectorRadius) {
         // Target lost: hold still.
         reversing_ = false;
         stuckTimer_ = 0;
+        route_.clear();
+        routeAlong_.clear();
         Drive(0, 0, 0, std::abs(speed) < 3 ? 1.0f : 0.0f);
         return;
     }
+    planTimer_ -= dt;
+    if (planTimer_ <= 0) {
+        planTimer_ = kReplanSeconds;
+        Plan(pos, targetPos);
+    }
 
-    const Vec3 local = transform()->InverseTransformDirection(to);
-    const float angle = std::atan2(local.x, local.z) * kRad2Deg;  // positive: target to the right
+    const bool ramming = glm::length(targetVelocity_) > ramSpeed;
+    Vec3 aim;
+    float remaining = distance_, roadLeft = 0;
+    heldShort_ = false;
+    if (route_.size() < 2) {
+        // Where a moving target will be when the car gets there, no further on than a second and a half.
+        const float lead = ramming ? std::min(distance_ / std::max(std::abs(speed) / 3.6f, 8.0f), 1.5f) : 0;
+        aim = targetPos + targetVelocity_ * lead;
+    } else {
+        // The way ends at the target wherever it has gone since the way was planned.
+        const std::size_t last = route_.size() - 1;
+        route_[last] = targetPos;
+        routeAlong_[last] = routeAlong_[last - 1] + glm::length(Flat(route_[last] - route_[last - 1]));
+        const float lookAhead = std::clamp(5 + 0.45f * std::abs(speed) / 3.6f, 6.0f, 22.0f);
+        aim = FollowRoute(pos, lookAhead, remaining);
+        roadLeft = std::max(0.0f, routeAlong_[last - 1] - routeProgress_);
+        // Out of view at the road's end: the target is off the road behind something. Wait there.
+        heldShort_ = roadLeft < kRoadEndReach && remaining > stopFollowDistance;
+        if (heldShort_) aim = route_[last - 1];
+    }
+
+    const Vec3 local = transform()->InverseTransformDirection(aim - pos);
+    const float angle = std::atan2(local.x, local.z) * kRad2Deg;  // positive: aim to the right
     const float steerRange = std::max(car->steerAngle, 1.0f);
 
     if (reversing_) {
@@ -63,7 +254,7 @@ void PhysicsCarAI::FixedUpdate() {
             reversing_ = false;
             stuckTimer_ = 0;
         } else {
-            // Backing out with the wheels turned away from the target swings the nose towards it.
+            // Backing out with the wheels turned away from the aim swings the nose towards it.
             Drive(0, 1, -std::clamp(angle / steerRange, -1.0f, 1.0f), 0);
             return;
         }
@@ -73,7 +264,7 @@ void PhysicsCarAI::FixedUpdate() {
     if (!car->canControl) return;
 
     const float steer = std::clamp(angle / steerRange, -1.0f, 1.0f);
-    if (distance_ <= stopFollowDistance) {
+    if ((!ramming && distance_ <= stopFollowDistance) || (heldShort_ && roadLeft < 1.5f)) {
         stuckTimer_ = 0;
         if (std::abs(speed) < 3) {
             Drive(0, 0, steer, 1);  // parked; the brake pedal would engage reverse
@@ -82,16 +273,21 @@ void PhysicsCarAI::FixedUpdate() {
         }
         return;
     }
-    // Speed that still lets the car stop at stopFollowDistance, lower when the target is behind.
-    const float room = std::max(distance_ - stopFollowDistance, 0.0f);
-    float wanted = std::min(maximumSpeed, std::sqrt(2 * approachDeceleration * room) * 3.6f);
+    float wanted = maximumSpeed;
+    if (!ramming) {
+        // A speed that still lets the car stop where it means to.
+        const float room = heldShort_ ? roadLeft : std::max(remaining - stopFollowDistance, 0.0f);
+        wanted = std::min(wanted, std::sqrt(2 * approachDeceleration * room) * 3.6f);
+    }
+    if (route_.size() >= 2) wanted = std::min(wanted, CornerSpeedLimit(speed));
     const float turn = std::abs(angle);
-    if (turn > 30) wanted = std::min(wanted, std::max(25.0f, maximumSpeed * (1 - turn / 180)));
+    if (turn > 30) wanted = std::min(wanted, std::max(20.0f, maximumSpeed * (1 - turn / 180)));
     float throttle = 0, brake = 0;
     if (speed < wanted) {
         throttle = std::clamp((wanted - speed) / 10, 0.3f, 1.0f);
-    } else if (speed > wanted + 5) {
-        brake = std::clamp((speed - wanted) / 20, 0.2f, 1.0f);
+    } else if (speed > wanted + 2) {
+        // Firm: the plan already allows for braking gently, so a car over it is late.
+        brake = std::clamp((speed - wanted) / 8, 0.3f, 1.0f);
     }
     // Stuck: asking to move but not moving.
     if (throttle > 0 && std::abs(speed) < stuckSpeed) {
@@ -99,6 +295,7 @@ void PhysicsCarAI::FixedUpdate() {
         if (stuckTimer_ > stuckTime) {
             reversing_ = true;
             reverseTimer_ = reverseTime;
+            planTimer_ = 0;
         }
     } else {
         stuckTimer_ = 0;
@@ -117,6 +314,14 @@ void PhysicsCarAI::Fields(FieldList<PhysicsCarAI>& f) {
     f("stuckSpeed", &PhysicsCarAI::stuckSpeed);
     f("stuckTime", &PhysicsCarAI::stuckTime);
     f("reverseTime", &PhysicsCarAI::reverseTime);
+    f("roadNetwork", &PhysicsCarAI::roadNetwork);
+    f("roadLinkDistance", &PhysicsCarAI::roadLinkDistance);
+    f("directChaseDistance", &PhysicsCarAI::directChaseDistance);
+    f("cornerGrip", &PhysicsCarAI::cornerGrip);
+    f("minimumCornerSpeed", &PhysicsCarAI::minimumCornerSpeed);
+    f("ramSpeed", &PhysicsCarAI::ramSpeed);
+    f("overturnTime", &PhysicsCarAI::overturnTime);
+    f("sightLayers", &PhysicsCarAI::sightLayers);
 }
 
 CD_COMPONENT(PhysicsCarAI);

@@ -20,6 +20,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
+#include "police/PoliceCarSpawner.h"
 #include "services/AdsManager.h"
 
 using namespace platform;
@@ -178,7 +179,7 @@ TEST_F(InGameUiTest, ArrestAfterDeathPlaysTheScreenAgainWithTheArrestText) {
     ASSERT_EQ(Interstitials(), 1);
     ASSERT_EQ(ui->deadTextUI->text, "YOU DIED");
 
-    ui->OnArrestUI();
+    game::PoliceCarSpawner::OnArrested.Invoke();  // the police's arrest reaches the screen
     EXPECT_EQ(Count("analytics", "name", "Player_Busted"), 1);
     Run(1.5f);
     EXPECT_EQ(ui->deadTextUI->text, "YOU DIED") << "one frame later, then the 1.5 s wait again";

@@ -5,7 +5,9 @@
 
 #include "platform/carkit/CarRig.h"
 #include "platform/carkit/PhysicsCarAI.h"
+#include "platform/carkit/PhysicsCarAIRoads.h"
 #include "platform/core/Log.h"
+#include "platform/kit/ai/KitWaypointPath.h"
 #include "platform/physics/BoxCollider.h"
 
 using namespace platform;
@@ -97,4 +99,105 @@ TEST_F(ChaseTest, ControlSwitchedOffByTheHookLeavesTheCarUndriven) {
     EXPECT_FALSE(ai->carController->canControl);
     EXPECT_LT(std::abs(ai->carController->speed()), 1.0f);
     EXPECT_EQ(ai->carController->throttleInput, 0);
+}
+
+namespace {
+
+// Three lanes round a building: north from the car's start, east along the top, south again to where
+// the target stands, straight east of the start but behind the building.
+class RoadChaseTest : public ChaseTest {
+protected:
+    GameObject* roads = nullptr;
+    void SetUp() override {
+        ChaseTest::SetUp();
+        roads = GameObject::Create("Roads");
+        Lane("West", {0, 0, -10}, {0, 0, 100});
+        Lane("North", {0, 0, 100}, {100, 0, 100});
+        Lane("East", {100, 0, 100}, {100, 0, -10});
+        GameObject* building = GameObject::Create("Building");
+        building->transform()->SetPosition({50, 5, 42});
+        building->AddComponent<BoxCollider>()->size = {80, 10, 100};
+    }
+    void Lane(const std::string& name, Vec3 from, Vec3 to) {
+        GameObject* lane = GameObject::Create(name);
+        lane->transform()->SetParent(roads->transform(), false);
+        const int n = static_cast<int>(glm::length(to - from) / 5);
+        for (int i = 0; i <= n; ++i) {
+            GameObject* w = GameObject::Create("Waypoint " + std::to_string(i));
+            w->transform()->SetParent(lane->transform(), false);
+            w->transform()->SetPosition(from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+        }
+        lane->AddComponent<KitWaypointPath>();
+    }
+};
+
+}  // namespace
+
+TEST_F(RoadChaseTest, TheWayRoundTheBuildingFollowsTheLanesAndEndsAtTheTarget) {
+    PhysicsCarAIRoads network(*roads->transform(), 7);
+    const std::vector<Vec3> route = network.Route({0, 0, 5}, {0, 0, 1}, {100, 0, 5});
+    ASSERT_GE(route.size(), 3u);
+    EXPECT_EQ(route.back(), Vec3(100, 0, 5));
+    float top = -1e9f;
+    for (const Vec3& p : route) top = std::max(top, p.z);
+    EXPECT_GT(top, 95);  // round the north side, not through the building
+    // Each step of the way is along a lane or across a junction.
+    for (std::size_t i = 1; i + 1 < route.size(); ++i) EXPECT_LT(glm::length(route[i] - route[i - 1]), 7.5f);
+    // A target by the start is reached without going round.
+    EXPECT_LT(network.Route({0, 0, 5}, {0, 0, 1}, {0, 0, 40}).size(), 12u);
+}
+
+TEST_F(RoadChaseTest, ThePoliceDriveRoundTheBuildingBrakingForTheCornersAndStopByTheTarget) {
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition({100, 0, 5});
+    PhysicsCarAI* ai = Police({0, 0.3f, 0}, 0, target->transform());
+    ai->roadNetwork = roads->transform();
+    PhysicsCar* car = ai->carController.get();
+    float straight = 0, corner = 1e9f, topZ = -1e9f;
+    int steps = 0;
+    for (; steps < 3000; ++steps) {
+        Steps(1);
+        const Vec3 p = car->transform()->position();
+        topZ = std::max(topZ, p.z);
+        const float kmh = std::abs(car->speed());
+        if (p.z > 30 && p.z < 70 && p.x < 5) straight = std::max(straight, kmh);
+        if (glm::length(Vec2(p.x, p.z - 100)) < 10) corner = std::min(corner, kmh);
+        if (ai->distanceToTarget() <= ai->stopFollowDistance && kmh < 0.5f) break;
+    }
+    EXPECT_LT(steps, 3000) << "never reached the target";
+    EXPECT_GT(topZ, 90);
+    EXPECT_GT(straight, 60);  // fast on the straight...
+    EXPECT_LT(corner, 45);    // ...and slowed for the corner
+    EXPECT_EQ(car->damageTaken(), 0) << "it hit the building";
+    RecordProperty("catchSeconds", std::to_string(steps * 0.02f));
+}
+
+TEST_F(RoadChaseTest, ATargetOffTheRoadBehindAWallIsWaitedForAtTheRoadsEnd) {
+    // South of the east lane's end, behind a wall across the way.
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition({100, 0, -40});
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({100, 2, -22});
+    wall->AddComponent<BoxCollider>()->size = {40, 4, 2};
+    PhysicsCarAI* ai = Police({100, 0.3f, 60}, 180, target->transform());
+    ai->roadNetwork = roads->transform();
+    bool held = false;
+    for (int i = 0; i < 2000 && !held; ++i) {
+        Steps(1);
+        held = ai->heldShort() && std::abs(ai->carController->speed()) < 1;
+    }
+    EXPECT_TRUE(held);
+    EXPECT_EQ(ai->carController->damageTaken(), 0);
+}
+
+TEST_F(ChaseTest, ACarOnItsRoofIsPutBackOnItsWheels) {
+    GameObject* target = GameObject::Create("Target");
+    target->transform()->SetPosition({0, 0, 60});
+    PhysicsCarAI* ai = Police({0, 2, 0}, 0, target->transform());
+    ai->transform()->SetRotation(QuatFromEuler({0, 30, 180}));
+    Steps(250);
+    EXPECT_EQ(ai->overturnRecoveries(), 1);
+    EXPECT_GT(ai->transform()->up().y, 0.95f);
+    Steps(500);
+    EXPECT_LT(ai->distanceToTarget(), 15) << "and it chases on";
 }

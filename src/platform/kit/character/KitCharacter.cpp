@@ -15,6 +15,7 @@
 #include "platform/kit/character/KitInput.h"
 #include "platform/kit/character/KitRagdoll.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -40,6 +41,9 @@ void KitCharacter::Fields(FieldList<KitCharacter>& f) {
     f("FallDamage", &KitCharacter::FallDamage);
     f("cameraShaker", &KitCharacter::cameraShaker);
     f("FallShakeAmount", &KitCharacter::FallShakeAmount);
+    f("VehicleHitSpeed", &KitCharacter::VehicleHitSpeed);
+    f("VehicleHitDamage", &KitCharacter::VehicleHitDamage);
+    f("VehicleMinMass", &KitCharacter::VehicleMinMass);
     f("DeathSoundSource", &KitCharacter::DeathSoundSource);
     f("DeathSound", &KitCharacter::DeathSound);
     f("VelocityMultiplier", &KitCharacter::VelocityMultiplier);
@@ -278,6 +282,17 @@ void KitCharacter::FixedUpdate() {
     }
 }
 
+void KitCharacter::OnCollisionEnter(const Collision& collision) {
+    const Rigidbody* other = collision.rigidbody;
+    if (IsDead || !other || other->mass < VehicleMinMass) return;
+    const float speed = glm::length(collision.relativeVelocity);
+    if (speed <= VehicleHitSpeed) return;
+    KitHealth* h = health_.get();
+    if (!h) return;
+    const Vec3 at = collision.contactCount() > 0 ? collision.GetContact(0).point : transform()->position();
+    h->DoDamage((speed - VehicleHitSpeed) * VehicleHitDamage, at);
+}
+
 void KitCharacter::PlayDeathSound() {
     if (AudioSource* s = DeathSoundSource.get(); s && DeathSound) s->PlayOneShot(DeathSound);
 }
@@ -301,6 +316,7 @@ void KitCharacter::KillCharacter() {
         OnPlayerDead.Invoke();
         return;
     }
+    if (nonPlayerDeathExtension) nonPlayerDeathExtension(*this);
     OnNonPlayerDeath();
 }
 

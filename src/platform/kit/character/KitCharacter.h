@@ -8,6 +8,7 @@
 //   ShouldApplyFallDamage() return false to skip the damage of a fall (the shake and roll still happen)
 //   PlayDeathSound()       the kill routine's sound, played on the character's own source
 //   OnNonPlayerDeath()     the end of the death routine for everyone but the object tagged "Player"
+// and, for what every character's death does in the game (crime, cash), nonPlayerDeathExtension.
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
@@ -59,6 +60,12 @@ public:
     Ref<KitCameraShaker> cameraShaker;  // shaken on hard landings (the player's camera)
     float FallShakeAmount = 0.4f;
 
+    // Struck by a vehicle (a body of at least VehicleMinMass kilograms) faster than VehicleHitSpeed
+    // (m/s): VehicleHitDamage for every m/s beyond it. How people are run over.
+    float VehicleHitSpeed = 4;
+    float VehicleHitDamage = 12;
+    float VehicleMinMass = 300;
+
     Ref<AudioSource> DeathSoundSource;
     std::shared_ptr<AudioClip> DeathSound;
 
@@ -79,6 +86,10 @@ public:
     Event<> OnDeath;
     Event<> OnPlayerDead;
     static inline Event<> OnNpcDead;  // raised by the game's extension of the routine
+    // The game's extension of the death routine, run for every character but the player before
+    // OnNonPlayerDeath. A plain function pointer, so that the game can set it while statics start up.
+    using DeathRoutineExtension = void (*)(KitCharacter& dead);
+    static inline DeathRoutineExtension nonPlayerDeathExtension = nullptr;
     Event<> OnStaminaDrain;
     // Hard landing: the height fallen.
     Event<float> OnHardLanding;
@@ -111,6 +122,7 @@ public:
     void OnDestroy() override;
     void Update() override;
     void FixedUpdate() override;
+    void OnCollisionEnter(const Collision& collision) override;
 
     static void Fields(FieldList<KitCharacter>& f);
 

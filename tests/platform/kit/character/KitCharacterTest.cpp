@@ -5,7 +5,9 @@
 
 #include "platform/kit/KitFixture.h"
 #include "platform/kit/character/KitCameraShaker.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 
 using namespace kit_test;
 
@@ -159,11 +161,22 @@ TEST_F(KitWorld, FallDamageByHeightWithShakeAndASkipHook) {
     }
 }
 
+namespace {
+std::vector<std::string>* extensionLog = nullptr;
+void RecordExtension(KitCharacter&) {
+    if (extensionLog) extensionLog->push_back("extension");
+}
+}  // namespace
+
 TEST_F(KitWorld, DeathRoutineRaisesItsEventsOnceInOrder) {
+    // The game's extension is stood in for by one that only records when it runs.
+    const KitCharacter::DeathRoutineExtension gameExtension = KitCharacter::nonPlayerDeathExtension;
+    KitCharacter::nonPlayerDeathExtension = &RecordExtension;
     for (const std::string tag : {"Player", "Untagged"}) {
         std::vector<std::string> log;
         auto* c = MakeCharacter<RecordingCharacter>("Someone", Vec3(0, 0.02f, 0), tag);
         c->log = &log;
+        extensionLog = &log;
         int npcDead = 0;
         const auto token = KitCharacter::OnNpcDead.Add([&] { ++npcDead; });
         c->OnDeath.Add([&] { log.push_back("OnDeath"); });
@@ -177,15 +190,17 @@ TEST_F(KitWorld, DeathRoutineRaisesItsEventsOnceInOrder) {
         if (tag == "Player") {
             EXPECT_EQ(log, (std::vector<std::string>{"sound", "OnDeath", "OnPlayerDead"}));
         } else {
-            EXPECT_EQ(log, (std::vector<std::string>{"sound", "OnDeath", "others"}));
+            EXPECT_EQ(log, (std::vector<std::string>{"sound", "OnDeath", "extension", "others"}));
         }
         EXPECT_EQ(npcDead, 0);  // raised by the game's extension, not the kit
         EXPECT_TRUE(c->IsDead);
         EXPECT_FALSE(c->CanMove);
         KitCharacter::OnNpcDead.Remove(token);
+        extensionLog = nullptr;
         Destroy(c->gameObject());
         Run(0.02f);
     }
+    KitCharacter::nonPlayerDeathExtension = gameExtension;
 }
 
 TEST_F(KitWorld, KillingDirectlyMarksTheHealthDead) {
@@ -200,4 +215,31 @@ TEST_F(KitWorld, KillingDirectlyMarksTheHealthDead) {
     EXPECT_EQ(c->health()->Health, 0);
     EXPECT_EQ(healthDeaths, 1);
     EXPECT_EQ(log, (std::vector<std::string>{"sound", "others"}));
+}
+
+TEST_F(KitWorld, AVehicleRunningIntoACharacterHurtsItByTheSpeedOfTheBlow) {
+    struct Case {
+        float speed;   // m/s of the vehicle
+        float mass;    // kg
+        float health;  // left of 100
+    };
+    // 4 m/s or less, or something light, does nothing; beyond it 12 a m/s; 13 m/s kills.
+    const Case cases[] = {{3.5f, 1400, 100}, {9, 60, 100}, {9, 1400, 40}, {13, 1400, 0}};
+    for (const Case& c : cases) {
+        auto* person = MakeCharacter("Person", Vec3(0, 0.02f, 0));
+        GameObject* car = GameObject::Create("Car");
+        car->transform()->SetPosition({0, 0.9f, -4});
+        car->AddComponent<BoxCollider>()->size = {1.8f, 1.4f, 4};
+        auto* body = car->AddComponent<Rigidbody>();
+        body->mass = c.mass;
+        body->useGravity = false;
+        body->constraints = RigidbodyConstraints::FreezeRotation;
+        body->SetVelocity({0, 0, c.speed});
+        Run(1);
+        EXPECT_NEAR(person->health()->Health, c.health, 6) << c.speed << " m/s, " << c.mass << " kg";
+        EXPECT_EQ(person->IsDead, c.health == 0) << c.speed << " m/s";
+        Destroy(car);
+        Destroy(person->gameObject());
+        Run(0.02f);
+    }
 }
