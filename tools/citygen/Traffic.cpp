@@ -171,7 +171,7 @@ Json Pedestrian(const Walker& w) {
 }
 
 Json SettingsEntries(const char* countField, const int counts[4], const int* strides) {
-    static const char* labels[4] = {"Low", "Medium", "High", "Very High"};
+    static const char* labels[4] = {"Low", "Medium", "High", "Ultra"};
     Json list = Json::array();
     for (int i = 0; i < 4; ++i) {
         Json e = {{"graphics", labels[i]}, {countField, counts[i]}};
