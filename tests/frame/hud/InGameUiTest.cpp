@@ -21,21 +21,14 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
 #include "police/PoliceCarSpawner.h"
-#include "services/AdsManager.h"
+#include "support/AdvertsOff.h"
+#include "support/UiObjects.h"
 
 using namespace platform;
 using namespace game;
+using namespace testing_support;
 
 namespace {
-
-GameObject* Child(GameObject* parent, const char* name, Vec2 at = {0, 0}, Vec2 size = {200, 100}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
-    return go;
-}
 
 // The HUD as the main game lays it out, reduced to what the game-over sequence touches: the touch
 // controls with one button, the death screen with one button and its label, the cash label and the
@@ -51,25 +44,17 @@ protected:
         auto* am = audio->AddComponent<AudioManager>();
         am->mainSoundAudioSource = audio->AddComponent<AudioSource>();
         am->gameAudios = LoadAsset<GameAudioSO>("data/GameAudio.json");
-        GameObject* adsObject = GameObject::Create("Ads");
-        adsObject->SetActive(false);
-        adsObject->AddComponent<AdsManager>()->isOn = false;
-        adsObject->SetActive(true);
+        AdvertsOff();
 
         GameObject* player = GameObject::Create("Player");
         player->tag = "Player";
         character = player->AddComponent<KitCharacter>();
 
-        GameObject* canvas = GameObject::Create("HUD");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>();
-        GameObject* controls = Child(canvas, "Controls", {0, 0}, {1280, 720});
-        touchButton = Child(controls, "Jump", {400, -200})->AddComponent<KitButton>();
-        touchButton->gameObject()->AddComponent<Image>();
-        GameObject* dead = Child(canvas, "Dead", {0, 0}, {1280, 720});
-        GameObject* again = Child(dead, "Again", {0, -200});
-        again->AddComponent<Image>();
-        againButton = again->AddComponent<Button>();
+        GameObject* canvas = UiCanvas("HUD");
+        GameObject* controls = UiChild(canvas, "Controls", {0, 0}, {1280, 720});
+        touchButton = UiControl<KitButton>(controls, "Jump", {400, -200});
+        GameObject* dead = UiChild(canvas, "Dead", {0, 0}, {1280, 720});
+        againButton = UiControl(dead, "Again", {0, -200});
 
         ui = GameObject::Create("InGameUi")->AddComponent<InGameUi>();
         ui->gameTexts = {{"YOU DIED", 90}, {"ARRESTED", 80}};
@@ -77,9 +62,9 @@ protected:
         ui->OnDeadUI = dead->AddComponent<CanvasGroup>();
         ui->OnDeadUI->alpha = 0;
         ui->OnDeadUI->interactable = ui->OnDeadUI->blocksRaycasts = false;
-        ui->deadTextUI = Child(dead, "Message")->AddComponent<Text>();
-        ui->cashText = Child(canvas, "Cash")->AddComponent<Text>();
-        ui->NoCashUI = Child(canvas, "NoCash");
+        ui->deadTextUI = UiChild(dead, "Message")->AddComponent<Text>();
+        ui->cashText = UiChild(canvas, "Cash")->AddComponent<Text>();
+        ui->NoCashUI = UiChild(canvas, "NoCash");
         ui->NoCashUI->SetActive(false);
         engine.Tick(0.02f);
     }
@@ -106,11 +91,7 @@ protected:
         return n;
     }
     int FailureSounds() { return Count("sound", "clip", "audio/mission_failed.wav"); }
-    int Interstitials() {
-        int n = 0;
-        for (const auto& l : Log::Captured()) n += l.text == "Ads are off";
-        return n;
-    }
+    int Interstitials() { return InterstitialRequests(); }
 
     Engine engine;
     KitCharacter* character = nullptr;

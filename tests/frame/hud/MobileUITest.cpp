@@ -17,10 +17,12 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIService.h"
 #include "support/TempDataDir.h"
+#include "support/UiObjects.h"
 #include "vehicles/DriveVehicles.h"
 
 using namespace platform;
 using namespace game;
+using namespace testing_support;
 
 namespace {
 
@@ -33,46 +35,31 @@ protected:
         player->tag = "Player";
         input = player->AddComponent<KitInput>();
         drive = player->AddComponent<DriveVehicles>();
-        GameObject* canvas = GameObject::Create("HUD");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>();
+        GameObject* canvas = UiCanvas("HUD");
         ui = canvas->AddComponent<MobileUI>();
-        GameObject* foot = Child(canvas, "Foot", {0, 0}, {1280, 720});
+        GameObject* foot = UiChild(canvas, "Foot", {0, 0}, {1280, 720});
         ui->footControls = foot;
-        GameObject* stick = Child(foot, "Stick", {-450, -170}, {240, 240});
-        stick->AddComponent<Image>();
-        ui->joystick = stick->AddComponent<TouchJoystick>();
-        ui->joystick->knob = Child(stick, "Knob", {0, 0}, {100, 100})->GetComponent<RectTransform>();
+        ui->joystick = UiControl<TouchJoystick>(foot, "Stick", {-450, -170}, {240, 240});
+        GameObject* stick = ui->joystick->gameObject();
+        ui->joystick->knob = UiChild(stick, "Knob", {0, 0}, {100, 100})->GetComponent<RectTransform>();
         ui->jumpButton = Button(foot, "Jump", {300, -250});
         ui->runButton = Button(foot, "Run", {450, -100});
         ui->fireButton = Button(foot, "Fire", {480, -250});
         ui->enterButton = Button(foot, "Enter", {300, -100});
-        GameObject* vehicle = Child(canvas, "Vehicle", {0, 0}, {1280, 720});
+        GameObject* vehicle = UiChild(canvas, "Vehicle", {0, 0}, {1280, 720});
         ui->vehicleControls = vehicle;
         ui->throttleButton = Button(vehicle, "Gas", {500, -200});
         ui->brakeButton = Button(vehicle, "Brake", {330, -250});
         ui->handbrakeButton = Button(vehicle, "Handbrake", {330, -80});
         ui->leaveButton = Button(vehicle, "Leave", {500, -30});
-        GameObject* wheel = Child(vehicle, "Wheel", {-450, -170}, {260, 260});
-        wheel->AddComponent<Image>();
-        ui->steeringWheel = wheel->AddComponent<SteeringWheel>();
-        ui->arrowButtons = Child(vehicle, "Arrows", {0, 0}, {1280, 720});
+        ui->steeringWheel = UiControl<SteeringWheel>(vehicle, "Wheel", {-450, -170}, {260, 260});
+        ui->arrowButtons = UiChild(vehicle, "Arrows", {0, 0}, {1280, 720});
         ui->leftButton = Button(ui->arrowButtons.get(), "Left", {-540, -200});
         ui->rightButton = Button(ui->arrowButtons.get(), "Right", {-380, -200});
         engine.Tick(0.02f);
     }
-    static GameObject* Child(GameObject* parent, const char* name, Vec2 at, Vec2 size) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent->transform(), false);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return go;
-    }
     static KitButton* Button(GameObject* parent, const char* name, Vec2 at) {
-        GameObject* go = Child(parent, name, at, {120, 120});
-        go->AddComponent<Image>();
-        return go->AddComponent<KitButton>();
+        return UiControl<KitButton>(parent, name, at, {120, 120});
     }
     static Vec2 Centre(Component* c) { return c->GetComponent<RectTransform>()->GetScreenRect().center(); }
     void Pointer(int id, PointerEvent::Kind kind, Vec2 at) {

@@ -11,7 +11,7 @@
 #include "platform/sdk/Links.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/tween/Tween.h"
-#include "services/AdsManager.h"
+#include "support/AdvertsOff.h"
 #include "support/TempDataDir.h"
 
 using namespace platform;
@@ -38,10 +38,7 @@ protected:
     MainMenu* Visit() {
         engine = std::make_unique<Engine>();
         Log::ClearCaptured();
-        GameObject* adsObject = GameObject::Create("Ads");
-        adsObject->SetActive(false);
-        adsObject->AddComponent<AdsManager>()->isOn = false;
-        adsObject->SetActive(true);
+        testing_support::AdvertsOff();
         GameObject* manager = GameObject::Create("Transition");
         loading = GameObject::Create("Loading");
         transition = manager->AddComponent<SceneTransition>();
@@ -61,11 +58,7 @@ protected:
     void Run(float seconds) {
         for (int i = 0, n = static_cast<int>(seconds / 0.02f + 0.5f); i < n; ++i) engine->Tick(0.02f);
     }
-    static int Interstitials() {
-        int n = 0;
-        for (const auto& l : Log::Captured()) n += l.text == "Ads are off";
-        return n;
-    }
+    static int Interstitials() { return testing_support::InterstitialRequests(); }
 
     testing_support::TempDataDir dir;
     std::unique_ptr<Engine> engine;

@@ -19,26 +19,17 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIService.h"
 #include "platform/ui/UiExtensions.h"
-#include "services/AdsManager.h"
+#include "support/AdvertsOff.h"
+#include "support/UiObjects.h"
 
 using namespace platform;
 using namespace game;
+using namespace testing_support;
 
 namespace {
 
-GameObject* Child(GameObject* parent, const char* name, Vec2 at = {0, 0}, Vec2 size = {240, 80}) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->SetParent(parent->transform(), false);
-    auto* rt = go->AddComponent<RectTransform>();
-    rt->anchoredPosition = at;
-    rt->sizeDelta = size;
-    return go;
-}
-
 Button* MakeButton(GameObject* parent, const char* name, Vec2 at) {
-    GameObject* go = Child(parent, name, at);
-    go->AddComponent<Image>();
-    return go->AddComponent<Button>();
+    return UiControl(parent, name, at, {240, 80});
 }
 
 // The main game's HUD with its pause button and the pause menu over it, a scene transition in the
@@ -49,29 +40,24 @@ protected:
         Log::SetConsole(false);
         Log::ClearCaptured();
         Trace::CaptureInMemory(true);
-        GameObject* adsObject = GameObject::Create("Ads");
-        adsObject->SetActive(false);
-        adsObject->AddComponent<AdsManager>()->isOn = false;
-        adsObject->SetActive(true);
+        AdvertsOff();
         GameObject* manager = GameObject::Create("Transition");
         loading = GameObject::Create("Loading");
         manager->AddComponent<SceneTransition>()->loadingScreen = loading;
 
-        GameObject* hud = GameObject::Create("HUD");
-        hud->AddComponent<Canvas>();
-        hud->AddComponent<RectTransform>();
-        GameObject* controls = Child(hud, "Controls", {0, 0}, {1280, 720});
+        GameObject* hud = UiCanvas("HUD");
+        GameObject* controls = UiChild(hud, "Controls", {0, 0}, {1280, 720});
         controls->AddComponent<CanvasGroup>();
         menu = GameObject::Create("PauseMenu")->AddComponent<PauseMenu>();
         menu->pauseButton = MakeButton(controls, "Pause", {560, 300});
-        GameObject* panel = Child(controls, "Menu", {0, 0}, {1280, 720});
+        GameObject* panel = UiChild(controls, "Menu", {0, 0}, {1280, 720});
         panel->AddComponent<Image>();
         menu->PauseMenuUI = panel->AddComponent<CanvasGroup>();
         menu->continueButton = MakeButton(panel, "Continue", {0, 150});
         menu->restartButton = MakeButton(panel, "Restart", {0, 50});
         menu->mainMenuButton = MakeButton(panel, "MainMenu", {0, -50});
         menu->modesButton = MakeButton(panel, "Modes", {0, -150});
-        menu->modes = Child(hud, "ModesList", {0, 0}, {1280, 720});
+        menu->modes = UiChild(hud, "ModesList", {0, 0}, {1280, 720});
         menu->modes->SetActive(false);
         engine.Tick(0.02f);
         // The transition's own start-up load (title screen) is not part of these cases.
@@ -90,11 +76,7 @@ protected:
         engine.Tick(0.02f);
     }
     bool Shown() const { return menu->PauseMenuUI->alpha == 1 && menu->PauseMenuUI->blocksRaycasts; }
-    int Interstitials() {
-        int n = 0;
-        for (const auto& l : Log::Captured()) n += l.text == "Ads are off";
-        return n;
-    }
+    int Interstitials() { return InterstitialRequests(); }
 
     Engine engine;
     PauseMenu* menu = nullptr;
@@ -164,7 +146,7 @@ TEST_F(PauseMenuTest, ModesOpensTheModesList) {
 }
 
 TEST_F(PauseMenuTest, BackKeyClosesAnOpenPanelFirstAndDoesNotPause) {
-    GameObject* popup = Child(Engine::Get().Find("HUD"), "Popup", {0, 0}, {600, 400});
+    GameObject* popup = UiChild(Engine::Get().Find("HUD"), "Popup", {0, 0}, {600, 400});
     popup->AddComponent<Image>();
     auto* group = popup->AddComponent<CanvasGroup>();
     Button* close = MakeButton(popup, "Close", {0, -100});

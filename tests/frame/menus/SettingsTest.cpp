@@ -18,9 +18,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIService.h"
 #include "support/TempDataDir.h"
+#include "support/UiObjects.h"
 
 using namespace platform;
 using namespace game;
+using namespace testing_support;
 
 namespace {
 
@@ -36,34 +38,22 @@ protected:
     Settings* Open(int memoryMegabytes) {
         SystemInfo::SetGraphicsMemorySize(memoryMegabytes);
         engine = std::make_unique<Engine>();
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>();
-        GameObject* panel = Child(canvas, "Settings", {0, 0}, {1280, 720});
+        GameObject* canvas = UiCanvas("Canvas");
+        GameObject* panel = UiChild(canvas, "Settings", {0, 0}, {1280, 720});
         auto* s = panel->AddComponent<Settings>();
         s->canvasGroup = panel->AddComponent<CanvasGroup>();
         for (int i = 0; i < 4; ++i) {
-            GameObject* b = Child(panel, ("Quality" + std::to_string(i)).c_str(), {-450.0f + i * 300, 100});
-            b->AddComponent<Image>();
-            s->graphicsToogles.emplace_back(b->AddComponent<Button>());
-            s->checkmarks.emplace_back(Child(b, "Tick"));
+            Button* b = UiControl(panel, "Quality" + std::to_string(i), {-450.0f + i * 300, 100});
+            s->graphicsToogles.emplace_back(b);
+            s->checkmarks.emplace_back(UiChild(b->gameObject(), "Tick"));
         }
         for (int i = 0; i < 2; ++i) {
-            GameObject* b = Child(panel, i == 0 ? "Arrows" : "Wheel", {-200.0f + i * 400, -100});
-            b->AddComponent<Image>();
-            s->SettingsButtons.emplace_back(b->AddComponent<Button>());
-            s->checkmarksSettings.emplace_back(Child(b, "Tick"));
+            Button* b = UiControl(panel, i == 0 ? "Arrows" : "Wheel", {-200.0f + i * 400, -100});
+            s->SettingsButtons.emplace_back(b);
+            s->checkmarksSettings.emplace_back(UiChild(b->gameObject(), "Tick"));
         }
         engine->Tick(0.02f);
         return s;
-    }
-    static GameObject* Child(GameObject* parent, const char* name, Vec2 at = {0, 0}, Vec2 size = {200, 80}) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent->transform(), false);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return go;
     }
     static std::vector<bool> Ticks(const std::vector<Ref<GameObject>>& ticks) {
         std::vector<bool> out;

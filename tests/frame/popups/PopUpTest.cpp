@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIService.h"
+#include "support/UiObjects.h"
 
 using namespace platform;
 using namespace game;
@@ -170,14 +171,8 @@ TEST_F(OptionPopUpTest, DeclineRunsItsActionAndClosesOnlyWhenAsked) {
 TEST(ButtonFeedbacksTest, OutlineShowsWhilePressedAndNeverComesBackStuck) {
     Log::SetConsole(false);
     Engine engine;
-    GameObject* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<Canvas>();
-    canvas->AddComponent<RectTransform>();
-    GameObject* go = GameObject::Create("Button");
-    go->transform()->SetParent(canvas->transform(), false);
-    go->AddComponent<RectTransform>()->sizeDelta = {200, 80};
-    go->AddComponent<Image>();
-    go->AddComponent<Button>();
+    GameObject* go =
+        testing_support::UiControl(testing_support::UiCanvas("Canvas"), "Button", {0, 0})->gameObject();
     auto* feedback = go->AddComponent<ButtonFeedbacks>();
     feedback->outLine = GameObject::Create("Outline");
     feedback->outLine->SetActive(false);

@@ -16,8 +16,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIService.h"
 #include "platform/ui/UiExtensions.h"
+#include "support/UiObjects.h"
 
 using namespace platform;
+using namespace testing_support;
 
 namespace {
 
@@ -26,37 +28,22 @@ class UiKeyboardTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::SetConsole(false);
-        GameObject* canvas = GameObject::Create("Canvas");
-        canvas->AddComponent<Canvas>();
-        canvas->AddComponent<RectTransform>();
-        behind = MakeButton(canvas, "Behind", {-560, 300});
-        GameObject* panel = Child(canvas, "Panel", {0, 0}, {800, 500});
+        GameObject* canvas = UiCanvas("Canvas");
+        behind = UiControl(canvas, "Behind", {-560, 300});
+        GameObject* panel = UiChild(canvas, "Panel", {0, 0}, {800, 500});
         panel->AddComponent<Image>();
         group = panel->AddComponent<CanvasGroup>();
         panel->AddComponent<ModalPanel>();
-        a = MakeButton(panel, "A", {-150, 100});
-        b = MakeButton(panel, "B", {150, 100});
-        c = MakeButton(panel, "C", {-150, -100});
-        d = MakeButton(panel, "D", {150, -100});
-        frame = Child(panel, "Frame", {0, 0}, {10, 10})->GetComponent<RectTransform>();
+        a = UiControl(panel, "A", {-150, 100});
+        b = UiControl(panel, "B", {150, 100});
+        c = UiControl(panel, "C", {-150, -100});
+        d = UiControl(panel, "D", {150, -100});
+        frame = UiChild(panel, "Frame", {0, 0}, {10, 10})->GetComponent<RectTransform>();
         frame->gameObject()->AddComponent<Image>();
         nav = panel->AddComponent<PanelNavigation>();
         nav->selectionFrame = frame;
         ui::SetVisibleAndInteractable(group, false);
         engine.Tick(0.02f);
-    }
-    static GameObject* Child(GameObject* parent, const char* name, Vec2 at, Vec2 size = {200, 80}) {
-        GameObject* go = GameObject::Create(name);
-        go->transform()->SetParent(parent->transform(), false);
-        auto* rt = go->AddComponent<RectTransform>();
-        rt->anchoredPosition = at;
-        rt->sizeDelta = size;
-        return go;
-    }
-    static Button* MakeButton(GameObject* parent, const char* name, Vec2 at) {
-        GameObject* go = Child(parent, name, at);
-        go->AddComponent<Image>();
-        return go->AddComponent<Button>();
     }
     void Key(KeyCode k, bool shift = false) {
         if (shift) Input::QueueKey(KeyCode::LeftShift, true);
