@@ -1,5 +1,6 @@
 // What the vehicle prefabs carry beyond driving: the bikes' wheel model on each wheel collider (the visual
-// wheel, ground grip, skid marks, particles, deflation).
+// wheel, ground grip, skid marks, particles, deflation), the engine's note, and the paint each car wakes in
+// from its model's colour list (data/colors/<model>.json).
 #include <string>
 #include <vector>
 
@@ -45,12 +46,56 @@ void BikeWheels(Json& bike, float tyreWidth) {
     }
 }
 
+// The looping engine sound on its own object, pitched by the speed between two speeds (m/s).
+void EngineSound(Json& vehicle, float minSpeed, float maxSpeed, float lowPitch, float highPitch,
+                 float volume) {
+    vehicle["children"].push_back({{"name", "EngineSound"},
+                                   {"components",
+                                    {{{"type", "AudioSource"},
+                                      {"clip", {{"asset", "audio/engine_loop.wav"}}},
+                                      {"loop", true},
+                                      {"playOnAwake", false},
+                                      {"volume", volume},
+                                      {"spatialBlend", 1},
+                                      {"minDistance", 4},
+                                      {"maxDistance", 45}}}}});
+    vehicle["components"].push_back({{"type", "CarEngineSound"},
+                                     {"EngineSource", {{"ref", "EngineSound"}}},
+                                     {"minSpeed", minSpeed},
+                                     {"maxSpeed", maxSpeed},
+                                     {"minPitchBoost", lowPitch},
+                                     {"maxPitchRange", highPitch}});
+}
+
+// One paint for the listed body parts, from the model's colour list.
+void Paint(Json& vehicle, const std::string& model, const std::vector<std::string>& parts) {
+    Json renderers = Json::array();
+    for (const std::string& p : parts) renderers.push_back({{"ref", p}});
+    vehicle["components"].push_back({{"type", "CarModelColor"},
+                                     {"CarMaterials", {{{"renderers", renderers}}}},
+                                     {"carColor", {{"asset", "data/colors/" + model + ".json"}}}});
+}
+
 }  // namespace
 
 void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs) {
+    const std::vector<std::string> carBody{"Body/Chassis", "Body/Cabin", "Body/DoorLeft/Panel"};
     for (auto& [file, json] : prefabs) {
-        if (file == "Motorbike.json") BikeWheels(json, 0.14f);
-        if (file == "Bicycle.json") BikeWheels(json, 0.05f);
+        const std::string model = file.substr(0, file.find('.'));
+        if (model == "Motorbike" || model == "Bicycle")
+            BikeWheels(json, model == "Motorbike" ? 0.14f : 0.05f);
+        // The taxi and the police car keep their liveries; the bus and the auto-rickshaw their cabin's
+        // colour.
+        if (model == "Hatchback" || model == "Sedan") Paint(json, model, carBody);
+        if (model == "Bus" || model == "AutoRickshaw")
+            Paint(json, model, {"Body/Chassis", "Body/DoorLeft/Panel"});
+        if (model == "Motorbike") Paint(json, model, {"Body/Frame", "Body/Tank"});
+        if (model == "Bicycle") Paint(json, model, {"Body/Frame"});
+        if (model == "Hatchback" || model == "Sedan" || model == "Taxi" || model == "PoliceCar")
+            EngineSound(json, 1, 45, 0.75f, 2.1f, 0.6f);
+        if (model == "Bus") EngineSound(json, 1, 25, 0.55f, 1.3f, 0.8f);
+        if (model == "AutoRickshaw") EngineSound(json, 1, 16, 1.1f, 2.4f, 0.5f);
+        if (model == "Motorbike") EngineSound(json, 1, 40, 1.0f, 2.6f, 0.6f);
     }
 }
 
