@@ -428,6 +428,15 @@ bool HudPictures(const std::string& dir) {
         }
         Ring(c, 48, 48, 22, 16, white);
     });
+    icon("icon_horn.png", [&](Canvas& c) {
+        // A horn's bell and mouthpiece, and the sound leaving it.
+        c.RoundRect(8, 40, 30, 56, 3, white);
+        Triangle(c, 28, 48, 60, 22, 60, 74, white);
+        Stroke(c, 72, 30, 80, 48, 6, white);
+        Stroke(c, 80, 48, 72, 66, 6, white);
+        Stroke(c, 84, 18, 94, 48, 6, white);
+        Stroke(c, 94, 48, 84, 78, 6, white);
+    });
     {
         // Menu windows: square enough that stretching keeps the corners round.
         Canvas window(512, 512, clear);

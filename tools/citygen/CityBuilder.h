@@ -133,6 +133,8 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs();
 // Adds to the vehicle prefabs what they carry beyond driving (bike wheels, engine sound, paint, the train's
 // controls).
 void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs);
+// The scene's overrides of the train: its track and station stop, and the HUD controls it uses.
+Json TrainOverrides(const std::string& railPath, const std::string& stopPoint);
 
 // Traffic cars under prefabs/city/traffic/ and pedestrians under prefabs/city/pedestrians/, by file name.
 std::vector<std::pair<std::string, Json>> TrafficPrefabs();

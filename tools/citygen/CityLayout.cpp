@@ -25,6 +25,7 @@ constexpr float kUTurnRadius =
     5;  // the traffic's turn round them: wider than any car turns, inside the circle
 constexpr float kRailHalf = 240;   // the railway loop's straight sides
 constexpr float kRailCorner = 30;  // its corner radius
+constexpr float kTrainAt = -20;    // where the train stands at the platform (its middle)
 // Ground layers that overlap stand far enough apart for the 24-bit depth buffer: the grass 3 cm under
 // the physics ground (y 0), the roads and aprons 3 cm over it, paint 3 cm over what it is painted on.
 // Seen from the street the gaps are invisible; from high up they keep distant layers from striping.
@@ -685,7 +686,7 @@ private:
         // Beside the forecourt, not on it.
         b.Solid(st, "StationHouse", Shape::Box, {-34, 4, kRailHalf - 14}, {24, 8, 10}, {0.75f, 0.55f, 0.4f},
                 Solidity::Box, MapKind::Building);
-        b.Site(st, "TrainSpawn", {-70, 0.18f, kRailHalf}, 90);
+        b.Site(st, "TrainSpawn", {kTrainAt, 0.18f, kRailHalf}, -90);
         b.Site(st, "StopPoint", {0, 0.18f, kRailHalf}, 90);
         b.Site(st, "BoardingPoint", {0, 1, kRailHalf - 4});
         CityBuilder::Add(sites, std::move(st));
@@ -738,11 +739,11 @@ private:
                                MapKind::Building, {p.size.x, 0, p.size.z}, p.colour);
             (void)o;
         }
-        // The train waits at the station's west end; the locomotive follows the railway's track.
-        Json& train = b.Prefab(g, "city/vehicles/Train.json", "Train", {-70, 0.18f, kRailHalf}, 90,
+        // The train waits at the platform, facing west along the track's run; the locomotive follows the
+        // railway's track and stops at the station.
+        Json& train = b.Prefab(g, "city/vehicles/Train.json", "Train", {kTrainAt, 0.18f, kRailHalf}, -90,
                                MapKind::Building, {3, 0, 14}, {0.75f, 0.15f, 0.12f});
-        train["overrides"] = {
-            {".", {{"components", {{"Locomotive", {{"rail", {{"ref", "City/Railway/RailPath"}}}}}}}}}};
+        train["overrides"] = TrainOverrides("City/Railway/RailPath", "City/Sites/Station/StopPoint");
     }
 
     // ----- the parks outside town -----

@@ -1,6 +1,6 @@
 // What the vehicle prefabs carry beyond driving: the bikes' wheel model on each wheel collider (the visual
 // wheel, ground grip, skid marks, particles, deflation), the engine's note, and the paint each car wakes in
-// from its model's colour list (data/colors/<model>.json).
+// from its model's colour list (data/colors/<model>.json), and the train's controls.
 #include <string>
 #include <vector>
 
@@ -76,7 +76,26 @@ void Paint(Json& vehicle, const std::string& model, const std::vector<std::strin
                                      {"carColor", {{"asset", "data/colors/" + model + ".json"}}}});
 }
 
+// The train's controller is the game's, at the controls of the locomotive beside it.
+void TrainControls(Json& train) {
+    Json* kit = FindComponent(train, "KitVehicle");
+    if (!kit) return;
+    (*kit)["type"] = "TrainControllerv2";
+    (*kit)["_locomotive"] = {{"ref", "."}};
+    (*kit)["brakeIcon"] = {{"asset", "ui/icon_brake.png"}};
+}
+
 }  // namespace
+
+Json TrainOverrides(const std::string& railPath, const std::string& stopPoint) {
+    return {{".",
+             {{"components",
+               {{"Locomotive", {{"rail", {{"ref", railPath}}}, {"stations", {{{"ref", stopPoint}}}}}},
+                {"TrainControllerv2",
+                 {{"brakeButton", {{"ref", "HUD/Controls/Vehicle/Handbrake/Icon"}}},
+                  {"HormButton", {{"ref", "HUD/Controls/Vehicle/Horn"}}},
+                  {"SterringButton", {{"ref", "HUD/Controls/Vehicle/Wheel"}}}}}}}}}};
+}
 
 void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs) {
     const std::vector<std::string> carBody{"Body/Chassis", "Body/Cabin", "Body/DoorLeft/Panel"};
@@ -96,6 +115,10 @@ void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs) {
         if (model == "Bus") EngineSound(json, 1, 25, 0.55f, 1.3f, 0.8f);
         if (model == "AutoRickshaw") EngineSound(json, 1, 16, 1.1f, 2.4f, 0.5f);
         if (model == "Motorbike") EngineSound(json, 1, 40, 1.0f, 2.6f, 0.6f);
+        if (model == "Train") {
+            TrainControls(json);
+            EngineSound(json, 1, 22, 0.45f, 1.0f, 0.9f);
+        }
     }
 }
 

@@ -116,3 +116,53 @@ TEST_F(LocomotiveTest, BrakeSlowsWithoutReversingAndTheBufferStopHolds) {
     loco->SetAcceleration(std::nanf(""));
     EXPECT_EQ(loco->accelerationInput(), 0);
 }
+
+// Off the throttle towards a station, the train brakes by itself as the stop comes within its braking
+// distance and stands at the stop; let off closer than that, it still stops within its braking distance of
+// the let-off; on the throttle it runs through.
+TEST_F(LocomotiveTest, CoastingIntoAStationStopsAtItsStopWithinTheBrakingDistance) {
+    Transform* stop = GameObject::Create("Stop")->transform();
+    stop->SetPosition(rail->PositionAt(700) + Vec3(2, 0, 0));  // beside the track
+    loco->stations.emplace_back(stop);
+    struct Case {
+        float speed;     // at the let-off
+        float letOffAt;  // distance along the track
+        bool throttle;   // held through
+    };
+    const Case cases[] = {
+        {8, 620, false}, {15, 500, false}, {25, 400, false}, {20, 640, false}, {20, 500, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.speed) + " m/s from " + std::to_string(c.letOffAt) +
+                     (c.throttle ? " on the throttle" : ""));
+        loco->distance = c.letOffAt - 250;
+        loco->maxSpeed = c.speed;
+        loco->EnginesOn();
+        loco->SetAcceleration(1);
+        loco->SetBrake(0);
+        engine.Tick(0.02f);  // locates the stop
+        const float stopAt = loco->distance + loco->DistanceToNextStation();
+        while (loco->distance < c.letOffAt) Run(0.02f);
+        ASSERT_NEAR(loco->speed(), c.speed, 0.1f);
+        const float letOff = loco->distance, brakingDistance = loco->BrakingDistance();
+        if (!c.throttle) loco->SetAcceleration(0);
+        for (int i = 0; i < 6000 && loco->speed() > 0 && loco->distance < 900; ++i) Run(0.02f);
+        if (c.throttle) {
+            EXPECT_GT(loco->distance, 800) << "it ran through";
+            EXPECT_FALSE(loco->atStation());
+            continue;
+        }
+        EXPECT_EQ(loco->speed(), 0);
+        EXPECT_TRUE(loco->atStation());
+        if (stopAt - letOff > brakingDistance) {
+            EXPECT_NEAR(loco->distance, stopAt, 0.5f) << "at the stop";
+        } else {
+            EXPECT_GT(loco->distance, stopAt) << "too close to stop at it";
+            EXPECT_LE(loco->distance - letOff, brakingDistance + 0.2f) << "but as quickly as the brake can";
+        }
+        // The throttle takes it on.
+        loco->SetAcceleration(1);
+        Run(2);
+        EXPECT_GT(loco->speed(), 2);
+        EXPECT_FALSE(loco->atStation());
+    }
+}
