@@ -83,6 +83,21 @@ void TrainControls(Json& train) {
     (*kit)["type"] = "TrainControllerv2";
     (*kit)["_locomotive"] = {{"ref", "."}};
     (*kit)["brakeIcon"] = {{"asset", "ui/icon_brake.png"}};
+    // The camera looks at the train from over its roof.
+    train["children"].push_back({{"name", "CameraTarget"}, {"position", Vec({0, 4.2f, 0})}});
+    (*kit)["cameraTarget"] = {{"ref", "CameraTarget"}};
+    // The horn carries far.
+    train["children"].push_back({{"name", "Horn"},
+                                 {"components",
+                                  {{{"type", "AudioSource"},
+                                    {"playOnAwake", false},
+                                    {"spatialBlend", 1},
+                                    {"minDistance", 10},
+                                    {"maxDistance", 300}}}}});
+    if (Json* loco = FindComponent(train, "Locomotive")) {
+        (*loco)["hornSource"] = {{"ref", "Horn"}};
+        (*loco)["hornClip"] = {{"asset", "audio/train_horn.wav"}};
+    }
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "vehicles/train/TrainControllerv2.h"
 
+#include <cmath>
+
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
@@ -29,6 +32,8 @@ void TrainControllerv2::Fields(FieldList<TrainControllerv2>& f) {
     f("brakeIcon", &TrainControllerv2::brakeIcon);
     f("defaultBrakeIcon", &TrainControllerv2::defaultBrakeIcon);
     f("isDone", &TrainControllerv2::isDone);
+    f("cameraTarget", &TrainControllerv2::cameraTarget);
+    f("trainCamera", &TrainControllerv2::trainCamera);
     f.Property<std::string>(
         "HornKey", [](const TrainControllerv2& t) { return std::string(Input::KeyName(t.HornKey)); },
         [](TrainControllerv2& t, const std::string& v) { t.HornKey = Input::KeyFromName(v); });
@@ -54,6 +59,7 @@ void TrainControllerv2::Start() {
 void TrainControllerv2::Update() {
     Locomotive* loco = _locomotive.get();
     if (!loco) return;
+    FollowTrain(isPlayerOnVehicle && IsOn);
     if (!isPlayerOnVehicle) {
         // Nobody at the controls: the engines stop and the brake holds.
         loco->EnginesOff();
@@ -68,6 +74,29 @@ void TrainControllerv2::Update() {
     } else {
         loco->EnginesOff();
         loco->SetAcceleration(0);
+    }
+}
+
+void TrainControllerv2::FollowTrain(bool on) {
+    if (on == following_ || !cameraTarget) return;
+    if (!camera_ && Engine::Exists()) camera_ = Engine::Get().FindObjectOfType<KitCamera>();
+    KitCamera* cam = camera_.get();
+    if (!cam) return;
+    following_ = on;
+    if (on) {
+        cameraWasOn_ = cam->target;
+        bool known = false;
+        for (const KitCameraState& st : cam->CameraStates)
+            known = known || st.StateName == trainCamera.StateName;
+        if (!known) cam->CameraStates.push_back(trainCamera);
+        cam->SetTarget(cameraTarget.get());
+        cam->SetCameraState(trainCamera.StateName);
+        // From behind the train, looking the way it runs.
+        const Vec3 f = transform()->forward();
+        cam->Yaw = std::atan2(f.x, f.z) * kRad2Deg;
+        cam->Pitch = 12;
+    } else if (cameraWasOn_) {
+        cam->SetTarget(cameraWasOn_.get());
     }
 }
 
