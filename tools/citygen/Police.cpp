@@ -61,7 +61,7 @@ Json ChaseCar(const Json& policeCar) {
     Json children = Json::array();
     for (const Json& ch : policeCar["children"]) {
         const std::string name = ch.value("name", "");
-        if (name == "Body" || name == "Wheels") children.push_back(ch);
+        if (name == "Body" || name == "Wheels" || name == "EngineSound") children.push_back(ch);
     }
     // The crew gets out beside the front doors.
     children.push_back({{"name", "CrewLeft"}, {"position", Vec({-1.7f, 0.1f, 0.4f})}});

@@ -24,12 +24,12 @@ Json* FindChild(Json& object, const std::string& name) {
 
 // Each wheel collider of a bike gets the wheel model, which turns the visual wheel in the controller's
 // place.
-void BikeWheels(Json& bike, float tyreWidth) {
+void BikeWheels(Json& bike, double tyreWidth) {
     if (bike["name"] == "Bicycle") {
         // Pedalled: no engine to brake with, and a rider sitting up in the wind.
         if (Json* kit = FindComponent(bike, "Motorbike")) {
             (*kit)["EngineBrakeTorque"] = 0;
-            (*kit)["AerodynamicDrag"] = 0.15f;
+            (*kit)["AerodynamicDrag"] = 0.15;
         }
     }
     Json* kit = FindComponent(bike, "Motorbike");
@@ -116,8 +116,7 @@ void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs) {
     const std::vector<std::string> carBody{"Body/Chassis", "Body/Cabin", "Body/DoorLeft/Panel"};
     for (auto& [file, json] : prefabs) {
         const std::string model = file.substr(0, file.find('.'));
-        if (model == "Motorbike" || model == "Bicycle")
-            BikeWheels(json, model == "Motorbike" ? 0.14f : 0.05f);
+        if (model == "Motorbike" || model == "Bicycle") BikeWheels(json, model == "Motorbike" ? 0.14 : 0.05);
         // The taxi and the police car keep their liveries; the bus and the auto-rickshaw their cabin's
         // colour.
         if (model == "Hatchback" || model == "Sedan") Paint(json, model, carBody);
@@ -126,13 +125,13 @@ void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs) {
         if (model == "Motorbike") Paint(json, model, {"Body/Frame", "Body/Tank"});
         if (model == "Bicycle") Paint(json, model, {"Body/Frame"});
         if (model == "Hatchback" || model == "Sedan" || model == "Taxi" || model == "PoliceCar")
-            EngineSound(json, 1, 45, 0.75f, 2.1f, 0.6f);
-        if (model == "Bus") EngineSound(json, 1, 25, 0.55f, 1.3f, 0.8f);
-        if (model == "AutoRickshaw") EngineSound(json, 1, 16, 1.1f, 2.4f, 0.5f);
-        if (model == "Motorbike") EngineSound(json, 1, 40, 1.0f, 2.6f, 0.6f);
+            EngineSound(json, 1, 45, 0.75, 2.1, 0.6);
+        if (model == "Bus") EngineSound(json, 1, 25, 0.55, 1.3, 0.8);
+        if (model == "AutoRickshaw") EngineSound(json, 1, 16, 1.1, 2.4, 0.5);
+        if (model == "Motorbike") EngineSound(json, 1, 40, 1.0, 2.6, 0.6);
         if (model == "Train") {
             TrainControls(json);
-            EngineSound(json, 1, 22, 0.45f, 1.0f, 0.9f);
+            EngineSound(json, 1, 22, 0.45, 1.0, 0.9);
         }
     }
 }
