@@ -2,6 +2,8 @@
 
 #include "economy/Currency.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
 #include "platform/kit/ai/KitPatrolAI.h"
 #include "platform/kit/ai/KitZombieAI.h"
 #include "platform/kit/character/KitCharacter.h"
@@ -29,6 +31,8 @@ const bool installed = [] {
 void CharacterDeath::OnNonPlayerDeath(KitCharacter& dead) {
     (void)installed;
     if (Carries<KitZombieAI>(dead)) return;
+    const Vec3 at = dead.transform()->position();
+    Log::Info("{} is killed at ({:.1f}, {:.1f}, {:.1f})", dead.gameObject()->name, at.x, at.y, at.z);
     if (WantedLevelManager* wanted = WantedLevelManager::instance()) wanted->CrimeCommitedAdded(1);
     Currency* currency = Currency::instance();
     if (Carries<KitPatrolAI>(dead)) {

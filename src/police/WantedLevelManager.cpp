@@ -1,8 +1,15 @@
 #include "police/WantedLevelManager.h"
 
+#include <cmath>
+#include <nlohmann/json.hpp>
+
 #include "frame/audio/AudioManager.h"
 #include "platform/core/DeveloperOverlay.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/Trace.h"
+#include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "police/PoliceCarSpawner.h"
@@ -111,6 +118,39 @@ void WantedLevelManager::LateUpdate() {
         ResetWantedSystem();
         shouldPlayFunction = false;
     }
+    if (Trace::Enabled() && Time::time() >= nextCensus_) {
+        nextCensus_ = Time::time() + 1;
+        WriteCensus();
+    }
+}
+
+// Once a second in a traced run, while there is a wanted level or police about: the stars, each police
+// car's place and distance to the player, the officers on foot.
+void WantedLevelManager::WriteCensus() const {
+    PoliceCarSpawner* carSpawner = _carSpawner.get();
+    PoliceSpawner* officers = _policeSpawner.get();
+    const int stars = _wantedStarSystem->GetCurrentWantedStar();
+    const bool anyCars = carSpawner && !carSpawner->policeCars.empty();
+    const int officerCount = officers ? officers->OfficerCount() : 0;
+    if (stars == 0 && !anyCars && officerCount == 0) return;
+    const auto round1 = [](float v) { return std::round(v * 10) / 10; };
+    const Vec3 player = carSpawner && carSpawner->playerPosition
+                            ? carSpawner->playerPosition->transform()->position()
+                            : Vec3(0);
+    nlohmann::json cars = nlohmann::json::array();
+    if (carSpawner) {
+        for (const Ref<GameObject>& car : carSpawner->policeCars) {
+            if (!car) continue;
+            const Vec3 p = car->transform()->position();
+            cars.push_back({round1(p.x), round1(p.z), round1(glm::length(p - player))});
+        }
+    }
+    Trace::Write("police", {{"event", "census"},
+                            {"stars", stars},
+                            {"crime", CrimeRate},
+                            {"player", {round1(player.x), round1(player.z)}},
+                            {"cars", cars},
+                            {"officers", officerCount}});
 }
 
 }  // namespace game

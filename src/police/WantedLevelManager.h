@@ -46,6 +46,8 @@ public:
 
 private:
     void Subscribe();
+    void WriteCensus() const;
+    double nextCensus_ = 0;
     std::unique_ptr<WantedStarSystem> _wantedStarSystem = std::make_unique<WantedStarSystem>();
     bool isPoliceActive_ = false;
     bool started_ = false;

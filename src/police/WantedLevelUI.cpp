@@ -75,6 +75,7 @@ void WantedLevelUI::OnWantedLevelAdded(WantedStarSystem*, OnAddWantedStarEventAr
 void WantedLevelUI::OnResetWantedLevel(WantedStarSystem*) {
     if (_wantedStarSystem) SetWantedLevelStars(_wantedStarSystem->GetCurrentWantedStar());
     SetEscapedUI(true);
+    Log::Info("The escaped panel shows");
     StopSequence(hide_);
     if (hideEscapedAfter > 0) hide_ = StartSequence(HideEscaped(hideEscapedAfter));
 }

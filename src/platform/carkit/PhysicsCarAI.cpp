@@ -23,6 +23,8 @@ constexpr float kReplanSeconds = 0.5f;
 constexpr float kRoadEndReach = 6;
 // Hits this close to the target are the target (or the car it sits in), not something in the way.
 constexpr float kTargetClearance = 4;
+// A car further than this from where it was a step before was put somewhere.
+constexpr float kJumpDistance = 10;
 // Bends are measured over this much road either side of a point.
 constexpr float kBendHalfLength = 6;
 
@@ -205,6 +207,15 @@ void PhysicsCarAI::FixedUpdate() {
     const Vec3 pos = transform()->position();
     const Vec3 targetPos = targetChase->position();
     TrackTarget(targetPos, dt);
+    // Moved by something else (put back near its target, say): the way planned is from elsewhere.
+    if (glm::length(Flat(pos - lastPosition_)) > kJumpDistance) {
+        route_.clear();
+        routeAlong_.clear();
+        planTimer_ = 0;
+        reversing_ = false;
+        stuckTimer_ = 0;
+    }
+    lastPosition_ = pos;
     distance_ = glm::length(Flat(targetPos - pos));
     const float speed = car->speed();  // km/h, signed
 
@@ -240,7 +251,8 @@ void PhysicsCarAI::FixedUpdate() {
         aim = FollowRoute(pos, lookAhead, remaining);
         roadLeft = std::max(0.0f, routeAlong_[last - 1] - routeProgress_);
         // Out of view at the road's end: the target is off the road behind something. Wait there.
-        heldShort_ = roadLeft < kRoadEndReach && remaining > stopFollowDistance;
+        heldShort_ = roadLeft < kRoadEndReach && remaining > stopFollowDistance &&
+                     glm::length(Flat(route_[last - 1] - pos)) < kRoadEndReach + 2;
         if (heldShort_) aim = route_[last - 1];
     }
 

@@ -105,6 +105,7 @@ private:
     float routeProgress_ = 0;        // where along the route the car is
     bool targetSeen_ = false;
     Vec3 lastTarget_{0};
+    Vec3 lastPosition_{0};
     Vec3 targetVelocity_{0};
 };
 

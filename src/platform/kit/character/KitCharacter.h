@@ -63,8 +63,8 @@ public:
     // Struck by a vehicle (a body of at least VehicleMinMass kilograms) faster than VehicleHitSpeed
     // (m/s): VehicleHitDamage for every m/s beyond it. How people are run over.
     float VehicleHitSpeed = 4;
-    float VehicleHitDamage = 12;
-    float VehicleMinMass = 300;
+    float VehicleHitDamage = 15;
+    float VehicleMinMass = 150;
 
     Ref<AudioSource> DeathSoundSource;
     std::shared_ptr<AudioClip> DeathSound;

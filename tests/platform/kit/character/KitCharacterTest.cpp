@@ -223,8 +223,9 @@ TEST_F(KitWorld, AVehicleRunningIntoACharacterHurtsItByTheSpeedOfTheBlow) {
         float mass;    // kg
         float health;  // left of 100
     };
-    // 4 m/s or less, or something light, does nothing; beyond it 12 a m/s; 13 m/s kills.
-    const Case cases[] = {{3.5f, 1400, 100}, {9, 60, 100}, {9, 1400, 40}, {13, 1400, 0}};
+    // 4 m/s or less, or something lighter than a motorbike, does nothing; beyond it 15 a m/s, so a
+    // motorbike at 40 km/h kills.
+    const Case cases[] = {{3.5f, 1400, 100}, {9, 60, 100}, {8, 1400, 40}, {11, 200, 0}, {14, 1400, 0}};
     for (const Case& c : cases) {
         auto* person = MakeCharacter("Person", Vec3(0, 0.02f, 0));
         GameObject* car = GameObject::Create("Car");
