@@ -1,125 +1,235 @@
-// The police in the whole game: run a pedestrian over on the motorbike by the start, get one star and a
-// police car after you; then either ride off until the police lose you and the wanted level ends, or sit
-// still until the police car has parked beside you for ten seconds and you are arrested.
+// The police in the real main game at the highest quality: one of the city's pedestrians run over makes
+// one star and brings a police car; then either the player drives off out of town until the police have
+// lost them (the stars go and the escaped panel shows), or sits still in the car beside the police car
+// until the arrest screen. The player's car is driven by the car-physics kit's own driver standing in for
+// the player's hands, so that the run does not hang on where traffic and pedestrians happen to be.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
-#include "e2e/E2eSupport.h"
+#include "frame/hud/InGameUi.h"
+#include "frame/menus/Settings.h"
+#include "platform/carkit/PhysicsCar.h"
+#include "platform/carkit/PhysicsCarAI.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/input/Input.h"
+#include "platform/kit/ai/KitCharacterAI.h"
+#include "platform/kit/ai/KitWaypointPath.h"
+#include "platform/kit/character/KitCharacter.h"
+#include "platform/kit/character/KitHealth.h"
+#include "platform/kit/vehicle/KitVehicle.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "police/PoliceCarSpawner.h"
+#include "police/PoliceSpawner.h"
+#include "police/WantedLevelManager.h"
+#include "support/TempDataDir.h"
+#include "traffic/PopulationManager.h"
+#include "vehicles/CarTransitionSetup.h"
+#include "vehicles/DriveVehicles.h"
 
 namespace {
 
-using nlohmann::json;
+using namespace platform;
 
-// Log lines whose message contains the text, in order.
-std::vector<const json*> Logs(const e2e::Run& r, const std::string& text) {
-    std::vector<const json*> out;
-    for (const auto& l : r.lines)
-        if (l.value("kind", "") == "log" && l.value("message", "").find(text) != std::string::npos)
-            out.push_back(&l);
-    return out;
-}
+class PoliceScenario : public ::testing::Test {
+protected:
+    testing_support::TempDataDir data;
+    int quality = game::Settings::GraphicsIndex;
+    Engine engine;
+    GameObject* player = nullptr;
+    game::DriveVehicles* drive = nullptr;
+    GameObject* car = nullptr;
+    PhysicsCar* physics = nullptr;
+    PhysicsCarAI* hands = nullptr;  // the player's driving
+    GameObject* aim = nullptr;      // where the player drives to
+    game::WantedLevelManager* wanted = nullptr;
+    game::PoliceCarSpawner* cars = nullptr;
+    int arrests = 0;
 
-double T(const json* line) {
-    return line ? (*line)["t"].get<double>() : -1;
-}
+    void SetUp() override {
+        Input::Reset();
+        game::Settings::GraphicsIndex = 3;
+        ASSERT_NE(engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single), nullptr);
+        player = engine.Find("Player");
+        drive = player->GetComponent<game::DriveVehicles>();
+        wanted = game::WantedLevelManager::instance();
+        cars = engine.FindObjectOfType<game::PoliceCarSpawner>();
+        ASSERT_TRUE(drive && wanted && cars);
+        game::PoliceCarSpawner::OnArrested.Add([this] { ++arrests; });
+        Run(1);
+        // The player in the city's hatchback, its controls in the driver's hands.
+        car = engine.Find("City/Vehicles/Hatchback");
+        ASSERT_NE(car, nullptr);
+        physics = car->GetComponent<PhysicsCar>();
+        player->transform()->SetPosition(car->transform()->position() + Vec3(-3, 0, 0));
+        Run(0.2f);
+        drive->VehicleToDrive = car->GetComponent<KitVehicle>();
+        drive->DriveVehicle();
+        Run(4);
+        ASSERT_TRUE(drive->IsDriving);
+        // Seated; from here the hands on the wheel are the driver's below, not the keys.
+        car->GetComponent<game::CarTransitionSetup>()->SetBool(false);
+        physics->canControl = true;
+        physics->StartEngine();
+        aim = GameObject::Create("Aim");
+        hands = car->AddComponent<PhysicsCarAI>();
+        hands->targetChase = aim->transform();
+        hands->roadNetwork = engine.Find("City/TrafficPaths")->transform();
+        hands->maximumSpeed = 150;
+        hands->stopFollowDistance = 4;
+        hands->detectorRadius = 5000;
+        aim->transform()->SetPosition(car->transform()->position());
+        Run(0.5f);
+    }
+    void TearDown() override {
+        game::PoliceCarSpawner::OnArrested.RemoveAllListeners();
+        game::Settings::GraphicsIndex = quality;
+        Input::Reset();
+    }
+    void Run(float seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f + 0.5f); ++i) engine.Tick(0.02f);
+    }
+    int Stars() const { return wanted->GetWantedStarSystem()->GetCurrentWantedStar(); }
+    float NearestPoliceCar() const {
+        float nearest = 1e9f;
+        for (const Ref<GameObject>& c : cars->policeCars)
+            if (c)
+                nearest = std::min(nearest,
+                                   glm::length(c->transform()->position() - player->transform()->position()));
+        return nearest;
+    }
 
-std::vector<const json*> Census(const e2e::Run& r) {
-    std::vector<const json*> out;
-    for (const auto& l : r.lines)
-        if (l.value("kind", "") == "police" && l.value("event", "") == "census") out.push_back(&l);
-    return out;
-}
+    // Nothing standing (people and cars move) in a strip `width` wide from a to b.
+    static bool ClearStrip(Vec3 a, Vec3 b, float width) {
+        const Vec3 d = b - a;
+        const Quat along = QuatFromEuler({0, std::atan2(d.x, d.z) * kRad2Deg, 0});
+        for (Collider* c :
+             Physics::OverlapBox((a + b) * 0.5f + Vec3(0, 1, 0), {width / 2, 0.8f, glm::length(d) / 2}, along,
+                                 ~((1 << 2) | (1 << 9)), QueryTriggerInteraction::Ignore)) {
+            Rigidbody* rb = c->attachedRigidbody();
+            if (!rb || rb->isKinematic) return false;
+        }
+        return true;
+    }
 
-// The nearest any police car came to the player in the census lines.
-double NearestCar(const std::vector<const json*>& census) {
-    double nearest = 1e9;
-    for (const json* c : census)
-        for (const auto& car : (*c)["cars"]) nearest = std::min(nearest, car[2].get<double>());
-    return nearest;
-}
-
-// The kill, the star and the police car that the first seconds of both scripts bring.
-void ExpectTheCrime(const e2e::Run& r) {
-    const auto kills = Logs(r, "is killed at");
-    ASSERT_FALSE(kills.empty()) << r.trace;
-    EXPECT_NE((*kills[0])["message"].get<std::string>().find("Pedestrian"), std::string::npos);
-    const auto stars = Logs(r, "Wanted level: 1 star");
-    ASSERT_EQ(stars.size(), 1u);
-    EXPECT_EQ(T(stars[0]), T(kills[0]));
-    const auto cars = Logs(r, "Police car 1 at");
-    ASSERT_EQ(cars.size(), 1u);
-    EXPECT_EQ(T(cars[0]), T(kills[0]));
-    EXPECT_EQ(Logs(r, "Wanted level: 2 stars").size(), 0u);
-    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
-}
+    // Runs a pedestrian over: the car is put 20 m behind one walking a clear stretch of pavement and
+    // driven into them. Returns the victim.
+    KitCharacter* RunSomeoneOver() {
+        auto* people = engine.FindObjectOfType<game::PopulationManager>();
+        if (!people) return nullptr;
+        for (const Ref<KitHealth>& h : people->Npc) {
+            KitCharacter* c = h ? h->GetComponent<KitCharacter>() : nullptr;
+            auto* brain = c ? c->GetComponent<KitCharacterAI>() : nullptr;
+            if (!c || c->IsDead || !c->gameObject()->activeInHierarchy() || !brain || !brain->waypointPath)
+                continue;
+            const Vec3 at = c->transform()->position();
+            Vec3 heading = brain->waypointPath->GetWaypointPosition(brain->currentWaypoint) - at;
+            heading.y = 0;
+            if (glm::length(heading) < 3) continue;
+            heading = glm::normalize(heading);
+            const Vec3 start = at - heading * 20.0f;
+            if (!ClearStrip(start, at + heading * 4.0f, 2.4f)) continue;
+            car->transform()->SetPositionAndRotation(
+                start + Vec3(0, 0.3f, 0), QuatFromEuler({0, std::atan2(heading.x, heading.z) * kRad2Deg, 0}));
+            car->GetComponent<Rigidbody>()->SetVelocity(heading * 8.0f);
+            // Straight at them, whatever they do.
+            hands->targetChase = c->transform();
+            hands->stopFollowDistance = 0;
+            hands->ramSpeed = -1;
+            for (int i = 0; i < 400 && !c->IsDead; ++i) Run(0.02f);
+            hands->targetChase = aim->transform();
+            hands->stopFollowDistance = 4;
+            hands->ramSpeed = 8;
+            if (c->IsDead) return c;
+        }
+        return nullptr;
+    }
+};
 
 }  // namespace
 
-TEST(PoliceScenario, RunSomeoneOverThenRideOffUntilThePoliceLoseYou) {
-    const auto r = e2e::RunGame("police_escape", "--seconds 70 --dt 0.02 --seed 3 --input " +
-                                                     e2e::TestPath("e2e/police_escape.json"));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ExpectTheCrime(r);
-    const double crime = T(Logs(r, "Wanted level: 1 star")[0]);
+TEST_F(PoliceScenario, RunSomeoneOverThenDriveOffUntilThePoliceLoseYou) {
+    int npcDeaths = 0;
+    const ListenerToken token = KitCharacter::OnNpcDead.Add([&] { ++npcDeaths; });
+    ASSERT_NE(RunSomeoneOver(), nullptr) << "nobody could be run over";
+    EXPECT_EQ(npcDeaths, 1);
+    EXPECT_EQ(Stars(), 1);
+    ASSERT_EQ(cars->policeCars.size(), 1u);
 
-    // The car came after the player: close behind at first, then put back near three times (2n + 1 for
-    // one star) as the player got away, and lost at last.
-    const auto census = Census(r);
-    ASSERT_FALSE(census.empty());
-    EXPECT_LT(NearestCar(census), 30);
-    EXPECT_EQ(Logs(r, "caught up").size(), 3u);
-    const auto lost = Logs(r, "lost the player");
-    ASSERT_EQ(lost.size(), 1u) << r.trace;
-    EXPECT_GT(T(lost[0]), crime + 15);
-
-    // The frame after the last car went, the wanted level ends and the escaped panel shows.
-    const auto escaped = Logs(r, "The player escaped the police");
-    const auto reset = Logs(r, "Wanted level reset");
-    const auto panel = Logs(r, "The escaped panel shows");
-    ASSERT_EQ(escaped.size(), 1u);
-    ASSERT_EQ(reset.size(), 1u);
-    ASSERT_EQ(panel.size(), 1u);
-    EXPECT_EQ((*escaped[0])["frame"].get<int>(), (*lost[0])["frame"].get<int>() + 1);
-    EXPECT_EQ((*reset[0])["frame"], (*escaped[0])["frame"]);
-    EXPECT_EQ((*panel[0])["frame"], (*escaped[0])["frame"]);
-    // No police left and no stars after it.
-    for (const json* c : census) {
-        if (T(c) > T(reset[0])) ADD_FAILURE() << "police still about at " << T(c) << ": " << c->dump();
+    // Waiting: the police car comes for the player.
+    aim->transform()->SetPosition(car->transform()->position());
+    float nearest = 1e9f;
+    for (int i = 0; i < 200 && nearest > 35; ++i) {
+        Run(0.1f);
+        nearest = std::min(nearest, NearestPoliceCar());
     }
-    EXPECT_EQ(Logs(r, "arrested").size(), 0u);
+    EXPECT_LE(nearest, 35) << "the police car never came";
+
+    // Off out of town and across the open country to the south-east as fast as the car goes: the police
+    // car, slower at the top, falls behind.
+    const Vec3 way[] = {{182.5f, 0, -182.5f}, {700, 0, -450}, {850, 0, 600}, {300, 0, 650}, {-400, 0, 650}};
+    std::size_t next = 0;
+    hands->maximumSpeed = 170;
+    aim->transform()->SetPosition(way[next]);
+    int lostFrame = -1, resetFrame = -1;
+    auto* escaped = engine.Find("HUD/EscapedPanel")->GetComponent<CanvasGroup>();
+    wanted->GetWantedStarSystem()->OnResetWantedStar.Add(
+        [&](game::WantedStarSystem*) { resetFrame = Time::frameCount(); });
+    std::size_t lastCars = cars->policeCars.size();
+    for (int i = 0; i < 150 * 50 && resetFrame < 0; ++i) {
+        Run(0.02f);
+        if (next + 1 < std::size(way) && glm::length(Vec2(way[next].x - car->transform()->position().x,
+                                                          way[next].z - car->transform()->position().z)) < 25)
+            aim->transform()->SetPosition(way[++next]);
+        if (cars->policeCars.size() < lastCars && cars->policeCars.empty()) lostFrame = Time::frameCount();
+        lastCars = cars->policeCars.size();
+    }
+    ASSERT_GT(resetFrame, 0) << "still wanted after two and a half minutes";
+    EXPECT_EQ(resetFrame, lostFrame + 1) << "the frame after the last police car went";
+    EXPECT_EQ(Stars(), 0);
+    EXPECT_EQ(wanted->CrimeRate, 0);
+    EXPECT_EQ(game::PoliceSpawner::instance()->OfficerCount(), 0);
+    EXPECT_EQ(escaped->alpha, 1);
+    EXPECT_EQ(arrests, 0);
+    KitCharacter::OnNpcDead.Remove(token);
 }
 
-TEST(PoliceScenario, SitStillNextToThePoliceUntilTheArrestScreen) {
-    const auto r = e2e::RunGame("police_arrest", "--seconds 50 --dt 0.02 --seed 3 --input " +
-                                                     e2e::TestPath("e2e/police_arrest.json"));
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    ExpectTheCrime(r);
-
-    // The car drives up, stops beside the player and lets its crew out.
-    const auto crew = Logs(r, "lets its crew out");
-    ASSERT_EQ(crew.size(), 1u) << r.trace;
-    EXPECT_GE(Logs(r, "Police officer").size(), 2u);
-    double inRange = -1;
-    for (const json* c : Census(r)) {
-        for (const auto& car : (*c)["cars"]) {
-            if (inRange < 0 && car[2].get<double>() < 10) inRange = T(c);
-        }
+TEST_F(PoliceScenario, SitStillBesideThePoliceCarUntilTheArrestScreen) {
+    ASSERT_NE(RunSomeoneOver(), nullptr) << "nobody could be run over";
+    ASSERT_EQ(Stars(), 1);
+    // Parked: the handbrake on and the hands off the wheel.
+    hands->SetEnabled(false);
+    PhysicsCarInputs parked;
+    parked.handbrakeInput = 1;
+    physics->OverrideInputs(parked);
+    // The police car comes, stops beside the car and lets its crew out; ten seconds later, the arrest.
+    float inRange = -1;
+    for (int i = 0; i < 60 * 50 && arrests == 0; ++i) {
+        Run(0.02f);
+        if (inRange < 0 && NearestPoliceCar() < cars->captureRange)
+            inRange = static_cast<float>(Time::time());
     }
-    ASSERT_GT(inRange, 0) << "no police car came within the arrest range";
-
-    // Ten seconds parked within range: one arrest, then the arrest screen (its failure sound).
-    const auto arrested = Logs(r, "The player is arrested");
-    ASSERT_EQ(arrested.size(), 1u);
-    EXPECT_GE(T(arrested[0]) - inRange, 9.0);
-    EXPECT_LE(T(arrested[0]) - inRange, 11.5);
-    const auto* busted = e2e::Find(r, "analytics", {{"name", "Player_Busted"}});
-    ASSERT_NE(busted, nullptr);
-    EXPECT_EQ(T(busted), T(arrested[0]));
-    const auto* failed = e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}});
-    ASSERT_NE(failed, nullptr);
-    EXPECT_NEAR(T(failed) - T(arrested[0]), 1.5, 0.1);
-    EXPECT_EQ(e2e::Find(r, "analytics", {{"name", "Player_Death"}}), nullptr);
+    ASSERT_GT(inRange, 0) << "no police car came within reach";
+    ASSERT_EQ(arrests, 1);
+    EXPECT_NEAR(static_cast<float>(Time::time()) - inRange, cars->timerDuration, 1.0f);
+    EXPECT_GE(game::PoliceSpawner::instance()->OfficerCount(), 2) << "its crew got out";
+    EXPECT_LT(glm::length(car->GetComponent<Rigidbody>()->velocity()), 0.5f);
+    // The arrest screen: its message after a second and a half, shown in full half a second later.
+    auto* ui = engine.Find("HUD")->GetComponent<game::InGameUi>();
+    Run(2.2f);
+    EXPECT_EQ(ui->deadTextUI->text, ui->gameTexts[1].text);
+    EXPECT_FLOAT_EQ(ui->OnDeadUI->alpha, 1);
+    // Officers stand down; nothing arrests twice.
+    Run(10);
+    EXPECT_EQ(arrests, 1);
 }

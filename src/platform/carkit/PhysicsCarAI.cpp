@@ -23,6 +23,8 @@ constexpr float kReplanSeconds = 0.5f;
 constexpr float kRoadEndReach = 6;
 // Hits this close to the target are the target (or the car it sits in), not something in the way.
 constexpr float kTargetClearance = 4;
+// A target further than this from the nearest road point is off the roads.
+constexpr float kOffRoad = 30;
 // A car further than this from where it was a step before was put somewhere.
 constexpr float kJumpDistance = 10;
 // Bends are measured over this much road either side of a point.
@@ -124,8 +126,11 @@ void PhysicsCarAI::Plan(const Vec3& pos, const Vec3& targetPos) {
     const bool network = roadNetwork && roads_ && roads_->NodeCount() > 0;
     const bool atRoadEnd = !route_.empty() && routeAlong_.size() >= 2 &&
                            routeAlong_[routeAlong_.size() - 2] - routeProgress_ < kRoadEndReach;
+    // A target out in the open country, away from every road, is driven at across it when in view.
+    const bool offRoad =
+        network && glm::length(Flat(roads_->Node(roads_->Nearest(targetPos)) - targetPos)) > kOffRoad;
     const bool inView =
-        (distance_ <= directChaseDistance || atRoadEnd || !network) && ClearView(pos, targetPos);
+        (distance_ <= directChaseDistance || atRoadEnd || !network || offRoad) && ClearView(pos, targetPos);
     direct_ = !network || inView;
     if (direct_) {
         route_.clear();
@@ -195,6 +200,35 @@ float PhysicsCarAI::CornerSpeedLimit(float speedKmh) const {
     return limit * 3.6f;
 }
 
+Vec3 PhysicsCarAI::AvoidAhead(const Vec3& pos, const Vec3& aim, const Vec3& targetPos, float speedKmh,
+                              bool& blocked) const {
+    blocked = false;
+    Vec3 forward = Flat(aim - pos);
+    if (glm::length(forward) < 1) return aim;
+    forward = glm::normalize(forward);
+    const float look = std::clamp(6 + 0.9f * std::abs(speedKmh) / 3.6f, 8.0f, 35.0f);
+    RaycastHit hit;
+    const Vec3 from = pos + Vec3(0, 0.8f, 0) + forward * 2.8f;
+    if (!Physics::SphereCast(from, 1.0f, forward, hit, look, sightLayers.value,
+                             QueryTriggerInteraction::Ignore))
+        return aim;
+    const Rigidbody* rb = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
+    // Only what moves is passed (the way keeps clear of what stands), and never the target itself.
+    if (!rb || rb->isKinematic || hit.collider->transform()->IsChildOf(transform())) return aim;
+    if (glm::length(Flat(hit.point - targetPos)) < kTargetClearance) return aim;
+    const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));  // to the left
+    const Vec3 past = hit.point + forward * 3.0f;
+    for (const float sign : {1.0f, -1.0f}) {
+        const Vec3 gap = past + side * (3.2f * sign);
+        if (Physics::Raycast(from, gap + Vec3(0, 0.8f, 0) - from, glm::length(gap + Vec3(0, 0.8f, 0) - from),
+                             sightLayers.value, QueryTriggerInteraction::Ignore))
+            continue;
+        return gap;
+    }
+    blocked = hit.distance < 8;
+    return aim;
+}
+
 void PhysicsCarAI::FixedUpdate() {
     PhysicsCar* car = carController.get();
     if (!car) return;
@@ -256,6 +290,9 @@ void PhysicsCarAI::FixedUpdate() {
         if (heldShort_) aim = route_[last - 1];
     }
 
+    bool blocked = false;
+    aim = AvoidAhead(pos, aim, targetPos, speed, blocked);
+
     const Vec3 local = transform()->InverseTransformDirection(aim - pos);
     const float angle = std::atan2(local.x, local.z) * kRad2Deg;  // positive: aim to the right
     const float steerRange = std::max(car->steerAngle, 1.0f);
@@ -292,6 +329,8 @@ void PhysicsCarAI::FixedUpdate() {
         wanted = std::min(wanted, std::sqrt(2 * approachDeceleration * room) * 3.6f);
     }
     if (route_.size() >= 2) wanted = std::min(wanted, CornerSpeedLimit(speed));
+    // Boxed in behind something that moves: keep a car's length back until it clears.
+    if (blocked) wanted = std::min(wanted, 15.0f);
     const float turn = std::abs(angle);
     if (turn > 30) wanted = std::min(wanted, std::max(20.0f, maximumSpeed * (1 - turn / 180)));
     float throttle = 0, brake = 0;
@@ -299,7 +338,7 @@ void PhysicsCarAI::FixedUpdate() {
         throttle = std::clamp((wanted - speed) / 10, 0.3f, 1.0f);
     } else if (speed > wanted + 2) {
         // Firm: the plan already allows for braking gently, so a car over it is late.
-        brake = std::clamp((speed - wanted) / 8, 0.3f, 1.0f);
+        brake = std::clamp((speed - wanted) / 4, 0.4f, 1.0f);
     }
     // Stuck: asking to move but not moving.
     if (throttle > 0 && std::abs(speed) < stuckSpeed) {

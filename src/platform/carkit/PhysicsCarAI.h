@@ -3,7 +3,8 @@
 // the target it plans its way over the road network (the waypoint paths under roadNetwork) and follows
 // it, braking ahead of corners for the speed each bend allows; with a clear view of a close target it
 // drives straight at where the target is going, into it while the target is on the move, and stops
-// within stopFollowDistance of a target that has stopped. A car stuck against something backs out, and
+// within stopFollowDistance of a target that has stopped. Cars and people in the way are passed on the
+// free side. A car stuck against something backs out, and
 // one left on its side or roof is put back on its wheels. It hands the car its input each physics step
 // through PhysicsCar::OverrideInputs.
 //
@@ -87,6 +88,9 @@ private:
     // Along the route from the car: the aim point lookAhead metres on, and the distance left.
     Vec3 FollowRoute(const Vec3& pos, float lookAhead, float& remaining);
     Vec3 RoutePoint(float along) const;
+    // A car or person in the way ahead: an aim that passes it on the free side (blocked: none free).
+    Vec3 AvoidAhead(const Vec3& pos, const Vec3& aim, const Vec3& targetPos, float speedKmh,
+                    bool& blocked) const;
     // The fastest speed (km/h) from which the bends of the route ahead can still be taken.
     float CornerSpeedLimit(float speedKmh) const;
 

@@ -8,6 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/kit/ai/KitWaypointPath.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace platform {
 
@@ -82,6 +85,69 @@ PhysicsCarAIRoads::PhysicsCarAIRoads(const Transform& roads, float linkDistance)
             const float length = FlatDistance(nodes_[si], nodes_[sj]);
             edges_[si].push_back({j, length});
             edges_[sj].push_back({i, length});
+        }
+    }
+    BridgeGaps();
+}
+
+namespace {
+// Where two parts of the network come this close with open ground between, they are joined (a lane that
+// stops short of the road it leads onto).
+constexpr float kBridgeDistance = 60;
+
+bool OpenBetween(const Vec3& a, const Vec3& b) {
+    const Vec3 from = a + Vec3(0, 1, 0), dir = b - a;
+    for (const RaycastHit& h :
+         Physics::RaycastAll(from, dir, glm::length(dir), ~(1 << 2), QueryTriggerInteraction::Ignore)) {
+        const Rigidbody* rb = h.collider ? h.collider->attachedRigidbody() : nullptr;
+        if (!rb || rb->isKinematic) return false;
+    }
+    return true;
+}
+}  // namespace
+
+void PhysicsCarAIRoads::BridgeGaps() {
+    // Which part of the network each node is in.
+    std::vector<int> part(nodes_.size(), -1);
+    int parts = 0;
+    for (std::size_t s = 0; s < nodes_.size(); ++s) {
+        if (part[s] >= 0) continue;
+        std::vector<int> stack{static_cast<int>(s)};
+        part[s] = parts;
+        while (!stack.empty()) {
+            const int u = stack.back();
+            stack.pop_back();
+            for (const Edge& e : edges_[static_cast<std::size_t>(u)]) {
+                if (part[static_cast<std::size_t>(e.to)] >= 0) continue;
+                part[static_cast<std::size_t>(e.to)] = parts;
+                stack.push_back(e.to);
+            }
+        }
+        ++parts;
+    }
+    // Each pair of parts: their closest nodes, joined when near enough and open between.
+    std::vector<int> near;
+    for (int a = 0; a < parts; ++a) {
+        for (int b = a + 1; b < parts; ++b) {
+            int bestI = -1, bestJ = -1;
+            float best = kBridgeDistance;
+            for (int i = 0; i < NodeCount(); ++i) {
+                if (part[static_cast<std::size_t>(i)] != a) continue;
+                Near(nodes_[static_cast<std::size_t>(i)], best, near);
+                for (int j : near) {
+                    if (part[static_cast<std::size_t>(j)] != b) continue;
+                    const float d = FlatDistance(nodes_[static_cast<std::size_t>(i)],
+                                                 nodes_[static_cast<std::size_t>(j)]);
+                    if (d < best) {
+                        best = d;
+                        bestI = i;
+                        bestJ = j;
+                    }
+                }
+            }
+            if (bestI < 0 || !OpenBetween(Node(bestI), Node(bestJ))) continue;
+            edges_[static_cast<std::size_t>(bestI)].push_back({bestJ, best});
+            edges_[static_cast<std::size_t>(bestJ)].push_back({bestI, best});
         }
     }
 }

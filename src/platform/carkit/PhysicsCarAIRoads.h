@@ -2,7 +2,9 @@
 // The road network an AI driver plans its way on: every waypoint of the waypoint paths under one folder
 // (the traffic lanes) is a node, joined to its neighbours along its path in both directions (a chasing
 // car keeps to no lane) and to the waypoints of other lanes within a link distance, which is how lanes
-// meet at junctions and turning circles. One network is built per folder and shared by every driver.
+// meet at junctions and turning circles; parts that still stop short of one another (a lane ending a
+// little before the road it leads onto) are joined across open ground. One network is built per folder
+// and shared by every driver.
 #include <memory>
 #include <vector>
 
@@ -40,6 +42,8 @@ private:
     // Nodes within radius of p (ground plane), through the bucket grid.
     void Near(const Vec3& p, float radius, std::vector<int>& out) const;
     long long Cell(float x, float z) const;
+    // Joins parts of the network that stop short of one another across open ground.
+    void BridgeGaps();
 
     std::vector<Vec3> nodes_;
     std::vector<std::vector<Edge>> edges_;
