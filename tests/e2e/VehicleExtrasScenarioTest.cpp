@@ -2,6 +2,8 @@
 // read from the run's trace.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,7 +29,70 @@ std::vector<const nlohmann::json*> SoundsOf(const e2e::Run& r, const std::string
     return out;
 }
 
+// The game's data with the main game changed for one scenario: links to everything else, and the main
+// game's scene edited by `edit`.
+class AssetsWith {
+public:
+    template <class Edit>
+    AssetsWith(const std::string& label, Edit edit) : dir_("assets-" + label) {
+        namespace fs = std::filesystem;
+        const fs::path source = fs::path(CITYDRIVE_SOURCE_DIR) / "assets";
+        for (const auto& entry : fs::directory_iterator(source)) {
+            if (entry.path().filename() != "scenes")
+                fs::create_symlink(entry.path(), dir_.path() / entry.path().filename());
+        }
+        const fs::path scenes = dir_.Dir("scenes");
+        for (const auto& entry : fs::directory_iterator(source / "scenes")) {
+            if (entry.path().filename() != "MainGame.json")
+                fs::create_symlink(entry.path(), scenes / entry.path().filename());
+        }
+        std::ifstream in(source / "scenes" / "MainGame.json");
+        nlohmann::json scene = nlohmann::json::parse(in);
+        edit(scene);
+        std::ofstream(scenes / "MainGame.json") << scene.dump();
+    }
+    std::string path() const { return dir_.path().string(); }
+
+private:
+    testing_support::TempDir dir_;
+};
+
 }  // namespace
+
+// In the stunt park, a car a few metres short of the sling shot: drive into the cradle, back away to draw
+// it, let go of the pedal, and the car is launched east along the lane and over the ramp.
+TEST(VehicleExtrasScenario, LaunchACarFromTheSlingShotInTheStuntPark) {
+    const AssetsWith assets("sling", [](nlohmann::json& scene) {
+        for (auto& o : scene["objects"]) {
+            if (o.value("name", "") != "Player") continue;
+            o["position"] = {25.5, 0.05, -301.4};
+            o["rotation"] = {0, 180, 0};
+        }
+        scene["objects"].push_back({{"prefab", "prefabs/city/vehicles/Hatchback.json"},
+                                    {"name", "SlingCar"},
+                                    {"position", {25, 0.05, -304}},
+                                    {"rotation", {0, 90, 0}}});
+    });
+    const auto r =
+        e2e::RunGame("sling_shot", "--assets " + assets.path() + " --seconds 40 --dt 0.02 --seed 3 --input " +
+                                       e2e::TestPath("e2e/sling_shot_launch.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto* hook = LogWith(r, "Sling hooks SlingCar");
+    const auto* launch = LogWith(r, "Sling launches SlingCar at ");
+    const auto* left = LogWith(r, "Player leaves SlingCar");
+    ASSERT_TRUE(hook && launch && left) << r.trace;
+    EXPECT_GT(T(launch), T(hook) + 2);
+    // Drawn most of the rope's length back: it leaves at over 15 m/s.
+    const std::string said = (*launch)["message"];
+    const double speed = std::stod(said.substr(said.find(" at ") + 4));
+    EXPECT_GT(speed, 15) << said;
+    // Out of the lane, over the ramp 60 m on and beyond it.
+    const std::string where = (*left)["message"];
+    const double x = std::stod(where.substr(where.rfind("at (") + 4));
+    EXPECT_GT(x, 110) << where;
+    EXPECT_EQ(LogWith(r, "SlingCar explodes"), nullptr) << r.trace;
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
 
 // Rail Rush: from the platform into the train's cab, sound the horn and drive it once round the loop; let
 // off on the far side and it stops at the station by itself.

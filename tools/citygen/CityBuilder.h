@@ -104,7 +104,17 @@ public:
     // A waypoint path: children "Waypoint 0".."Waypoint n-1" at world positions.
     Json& Path(Group& g, const std::string& name, const std::string& kind, const std::vector<V3>& points,
                bool loop);
-    static void Add(Group& parent, Group child) { parent.json["children"].push_back(std::move(child.json)); }
+    // Puts a group inside another; its position becomes relative to the parent's, so that the child's
+    // objects stay where their world coordinates say.
+    static void Add(Group& parent, Group child) {
+        const V3 local = child.origin - parent.origin;
+        if (local.x != 0 || local.y != 0 || local.z != 0) {
+            child.json["position"] = Vec(local);
+        } else {
+            child.json.erase("position");
+        }
+        parent.json["children"].push_back(std::move(child.json));
+    }
 
     std::vector<Footprint> footprints;
     std::vector<PathRecord> paths;
@@ -133,6 +143,10 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs();
 // Adds to the vehicle prefabs what they carry beyond driving (bike wheels, engine sound, paint, the train's
 // controls).
 void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs);
+// The sling shot's lane, its ramp and its bands, in the stunt park's group.
+void SlingShotLane(CityBuilder& b, Group& park);
+// Two spike strips on a checkpoint course centred on courseX; insideSign mirrors its weave.
+void SpikeStrips(CityBuilder& b, Group& course, float courseX, float insideSign);
 // The scene's overrides of the train: its track and station stop, and the HUD controls it uses.
 Json TrainOverrides(const std::string& railPath, const std::string& stopPoint);
 

@@ -795,6 +795,7 @@ private:
         b.Site(shuttle, "PointA", {230, 1, -400});
         b.Site(shuttle, "PointB", {230, 1, -480});
         CityBuilder::Add(g, std::move(shuttle));
+        SlingShotLane(b, g);
         CityBuilder::Add(sites, std::move(g));
         (void)city;
     }
@@ -822,6 +823,7 @@ private:
                          {5, 1.6f, 8});
             }
             b.Site(course, "Finish", {x, kRoadTop, 200});
+            SpikeStrips(b, course, x, k == 0 ? 1.0f : -1.0f);
             CityBuilder::Add(g, std::move(course));
         }
         CityBuilder::Add(sites, std::move(g));

@@ -114,6 +114,8 @@ public:
     void OverrideInputs(const PhysicsCarInputs& inputs);
     void DisableOverrideInputs();
     bool overrideInputs() const { return override_; }
+    // The record a controller handed over last.
+    const PhysicsCarInputs& overriddenInputs() const { return overrideRecord_; }
     // Game hook: damage of one collision (already capped). Raises OnCollisionDamage.
     virtual void DamageHealth(float damage);
     // Game hook: recompute `maxspeed` (from health in the game). Raises OnMaxSpeedUpdate.
