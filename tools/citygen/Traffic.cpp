@@ -80,6 +80,7 @@ Json TrafficCar(const Json& parked, const std::string& name, Rgb colour, float w
                  centre[1].get<float>() + offset[1].get<float>(),
                  centre[2].get<float>() + offset[2].get<float>()};
     car["children"].push_back({{"name", "CenterOfMass"}, {"position", Vec(com)}});
+    wheels = Child(car, "Wheels");  // the children may have moved
     driver["CenterOfMass"] = Ref("CenterOfMass");
     physics->erase("centerOfMassOffset");
     (*physics)["COM"] = Ref("CenterOfMass");

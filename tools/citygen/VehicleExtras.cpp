@@ -1,6 +1,6 @@
 // What the vehicle prefabs carry beyond driving: the bikes' wheel model on each wheel collider (the visual
 // wheel, ground grip, skid marks, particles, deflation), the engine's note, and the paint each car wakes in
-// from its model's colour list (data/colors/<model>.json), and the train's controls.
+// from its model's colour list (data/colors/<model>.json), the bicycle's pedals and the train's controls.
 #include <string>
 #include <vector>
 
@@ -44,6 +44,48 @@ void BikeWheels(Json& bike, double tyreWidth) {
                                           {"wheelModel", {{"ref", std::string("Body/Wheel") + w}}},
                                           {"wheelWidth", tyreWidth}});
     }
+}
+
+Json Mesh(const std::string& name, V3 at, V3 scale, Rgb colour) {
+    return {{"name", name},
+            {"position", Vec(at)},
+            {"scale", Vec(scale)},
+            {"components",
+             {{{"type", "MeshRenderer"}, {"primitive", "Box"}, {"material", {{"color", Color(colour)}}}}}}};
+}
+
+// A bicycle's crank at the bottom bracket, turned by the pedalling, with its arms and the two pedals (each
+// with the rider's foot target on it).
+void Pedals(Json& bicycle, float wheelRadius) {
+    Json* body = FindChild(bicycle, "Body");
+    if (!body) return;
+    const Rgb steel{0.55f, 0.55f, 0.58f}, pedal{0.1f, 0.1f, 0.1f};
+    const float arm = 0.17f, side = 0.11f;
+    Json crank = {{"name", "Crank"}, {"position", Vec({0, wheelRadius, 0})}};
+    Json parts = Json::array({Mesh("Chainring", {side * 0.6f, 0, 0}, {0.02f, 0.2f, 0.2f}, steel),
+                              Mesh("ArmRight", {side, -arm / 2, 0}, {0.03f, arm, 0.03f}, steel),
+                              Mesh("ArmLeft", {-side, arm / 2, 0}, {0.03f, arm, 0.03f}, steel)});
+    for (const char* which : {"Right", "Left"}) {
+        const bool right = which[0] == 'R';
+        Json p =
+            Mesh(std::string(which) + "Pedal", {right ? side + 0.05f : -side - 0.05f, right ? -arm : arm, 0},
+                 {0.1f, 0.025f, 0.07f}, pedal);
+        p["children"] = Json::array({{{"name", "FootTarget"}, {"position", Vec({0, 1.5f, 0})}}});
+        parts.push_back(p);
+    }
+    crank["children"] = parts;
+    crank["components"] =
+        Json::array({Json{{"type", "BikePedal2"},
+                          {"Bike", {{"ref", "."}}},
+                          {"BackWheel", {{"ref", "Wheels/Rear"}}},
+                          // A cadence of about 90 a minute at the bike's top speed.
+                          {"PedalRotateSpeed", 540},
+                          {"RightPedal", {{"ref", "Body/Crank/RightPedal"}}},
+                          {"LeftPedal", {{"ref", "Body/Crank/LeftPedal"}}},
+                          {"FootUpOrientator", {{"ref", "."}}},
+                          {"RightFootTarget", {{"ref", "Body/Crank/RightPedal/FootTarget"}}},
+                          {"LeftFootTarget", {{"ref", "Body/Crank/LeftPedal/FootTarget"}}}}});
+    (*body)["children"].push_back(crank);
 }
 
 // The looping engine sound on its own object, pitched by the speed between two speeds (m/s).
@@ -123,7 +165,10 @@ void AddVehicleExtras(std::vector<std::pair<std::string, Json>>& prefabs) {
         if (model == "Bus" || model == "AutoRickshaw")
             Paint(json, model, {"Body/Chassis", "Body/DoorLeft/Panel"});
         if (model == "Motorbike") Paint(json, model, {"Body/Frame", "Body/Tank"});
-        if (model == "Bicycle") Paint(json, model, {"Body/Frame"});
+        if (model == "Bicycle") {
+            Paint(json, model, {"Body/Frame"});
+            Pedals(json, 0.34f);
+        }
         if (model == "Hatchback" || model == "Sedan" || model == "Taxi" || model == "PoliceCar")
             EngineSound(json, 1, 45, 0.75, 2.1, 0.6);
         if (model == "Bus") EngineSound(json, 1, 25, 0.55, 1.3, 0.8);
