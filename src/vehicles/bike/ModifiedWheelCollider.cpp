@@ -14,7 +14,9 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/kit/vehicle/KitMotorcycle.h"
 #include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -304,13 +306,32 @@ void ModifiedWheelCollider::Skidmarks() {
         if (glm::dot(point, point) > 0) {
             if (!skidmarks_) skidmarks_ = PhysicsSkidmarks::Instance();
             if (SkidMarks* marks = skidmarks_.get()) {
+                const bool starts = lastSkidmark < 0;
                 lastSkidmark = marks->AddSkidMark(point, wheelHit.normal, totalSlip, wheelWidth, lastSkidmark,
                                                   row ? row->skidmark : 0);
+                if (starts && lastSkidmark >= 0)
+                    TraceSkid(point, row && row->groundMaterial ? row->groundMaterial->name : std::string());
                 return;
             }
         }
     }
     lastSkidmark = -1;
+}
+
+// A new strip of marks goes into the run's trace with how the bike was leaning, at most once a second a
+// wheel, so that a run can show where a bike skidded.
+void ModifiedWheelCollider::TraceSkid(const Vec3& point, const std::string& ground) {
+    if (!Trace::Enabled() || Time::time() - lastSkidTrace_ < 1) return;
+    lastSkidTrace_ = Time::time();
+    const KitVehicle* bike = CarController();
+    const auto* motorcycle = dynamic_cast<const KitMotorcycle*>(bike);
+    const Rigidbody* rb = Rigid();
+    Trace::Write("skid", {{"vehicle", bike ? bike->gameObject()->name : std::string()},
+                          {"wheel", gameObject()->name},
+                          {"ground", ground},
+                          {"position", {point.x, point.y, point.z}},
+                          {"speed", rb ? glm::length(rb->velocity()) : 0.0f},
+                          {"lean", motorcycle ? motorcycle->LeanAngle() : 0.0f}});
 }
 
 void ModifiedWheelCollider::Particles() {

@@ -101,6 +101,7 @@ private:
     void TotalSlip();
     void ApplyGroundGrip();
     void Skidmarks();
+    void TraceSkid(const platform::Vec3& point, const std::string& ground);
     void Particles();
     void SkidSound();
     void CheckDeflate();
@@ -112,6 +113,7 @@ private:
     platform::Ref<platform::SkidMarks> skidmarks_;
     bool listening_ = false;
     bool started_ = false;
+    float lastSkidTrace_ = -1e9f;
 };
 
 }  // namespace game
