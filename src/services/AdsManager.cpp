@@ -181,7 +181,7 @@ void AdsManager::PauseForAdvert(bool on) {
         // Something else that set a scale meanwhile (a menu) keeps its own.
         Time::SetTimeScale(scaleBeforeAdvert_);
     }
-    Input::HoldGameInput(on);
+    Input::HoldGameInput(this, on);
 }
 void AdsManager::OnInterstitialShowFailed(const AdError&, const AdInfo&) {
     Log::Info("faled to show");

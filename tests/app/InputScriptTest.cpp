@@ -31,6 +31,7 @@ TEST(InputScriptTest, StepsAreAppliedInTimeOrderAndHeldAcrossFrames) {
     engine.Tick(0.02f);
     EXPECT_TRUE(Input::GetKeyUp(KeyCode::W));
     EXPECT_FALSE(script->Apply(0.1));
+    Input::Reset();  // the held axis is not left to the next test
 }
 
 TEST(InputScriptTest, MalformedScriptsNameTheProblem) {

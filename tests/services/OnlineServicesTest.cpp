@@ -370,3 +370,30 @@ TEST_F(AdsManagerTest, GameTimeAndInputStandStillWhileAnAdvertShows) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::F));
     Input::Reset();
 }
+
+// Another hold (the controls page waiting for a key) taken before an advert outlasts it: the advert's
+// end lets go of its own hold only.
+TEST_F(AdsManagerTest, AnAdvertEndingLeavesAnotherHoldOfInputInPlace) {
+    TickUntil(
+        engine, [] { return AdNetwork::Get().IsInterstitialReady(); }, 5);
+    ASSERT_TRUE(AdNetwork::Get().IsInterstitialReady());
+    Input::Reset();
+    const int controlsPage = 0;
+    Input::HoldGameInput(&controlsPage, true);
+    Input::QueueKey(KeyCode::Escape, true);
+    ads->ShowInterstialAd();
+    engine.Tick(0.1f);
+    ASSERT_TRUE(ads->pausedForAdvert());
+    TickUntil(
+        engine, [] { return !AdNetwork::Get().showing(); }, 10);
+    engine.Tick(0.1f);
+    ASSERT_FALSE(ads->pausedForAdvert());
+    EXPECT_TRUE(Input::gameInputHeld());
+    EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+    Input::HoldGameInput(&controlsPage, false);
+    engine.Tick(0.1f);
+    EXPECT_FALSE(Input::gameInputHeld());
+    EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+    Input::Reset();
+}

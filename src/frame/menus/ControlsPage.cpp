@@ -139,14 +139,14 @@ void ControlsPage::BeginRebind(std::size_t row, bool keyboard) {
     waitingSince_ = Time::frameCount();
     // Until the new key comes, the keys do nothing else: Escape must not also close the page, nor the
     // arrows move the selection.
-    Input::HoldGameInput(true);
+    Input::HoldGameInput(this, true);
     Say(waitingMessage);
     Refresh();
 }
 
 void ControlsPage::EndRebind(const std::string& message) {
     waitingRow_ = -1;
-    Input::HoldGameInput(false);
+    Input::HoldGameInput(this, false);
     Refresh();
     Say(message);
 }

@@ -14,14 +14,16 @@ struct State {
     std::vector<PointerEvent> queuedPointer, pointer;
     std::vector<Touch> queuedTouches, touches;
     std::vector<RawPress> queuedRaw, raw;
-    std::vector<const void*> cursorOwners;
+    std::vector<const void*> cursorOwners, inputHolders;
     bool pointerHeld = false;
-    bool gameInputHeld = false;
     Vec2 mouse{0, 0}, scroll{0, 0}, queuedScroll{0, 0}, mouseDelta{0, 0}, queuedMouseDelta{0, 0};
 };
 State& S() {
     static State s;
     return s;
+}
+bool InputHeld() {
+    return !S().inputHolders.empty();
 }
 
 const char* const kNames[] = {"None",        "A",
@@ -78,18 +80,18 @@ std::map<std::string, Input::AxisBinding, std::less<>>& Input::axisBindings() {
 }
 
 bool Input::GetKey(KeyCode k) {
-    return !S().gameInputHeld && S().now[Idx(k)];
+    return !InputHeld() && S().now[Idx(k)];
 }
 bool Input::GetKeyDown(KeyCode k) {
-    return !S().gameInputHeld && S().now[Idx(k)] && !S().before[Idx(k)];
+    return !InputHeld() && S().now[Idx(k)] && !S().before[Idx(k)];
 }
 bool Input::GetKeyUp(KeyCode k) {
-    return !S().gameInputHeld && !S().now[Idx(k)] && S().before[Idx(k)];
+    return !InputHeld() && !S().now[Idx(k)] && S().before[Idx(k)];
 }
 
 float Input::GetAxis(std::string_view axis) {
     State& s = S();
-    if (s.gameInputHeld) return 0;
+    if (InputHeld()) return 0;
     if (axis == "Mouse X") return s.mouseDelta.x;
     if (axis == "Mouse Y") return s.mouseDelta.y;
     float v = 0;
@@ -114,7 +116,7 @@ Vec2 Input::mousePosition() {
     return S().mouse;
 }
 Vec2 Input::mouseScrollDelta() {
-    return S().gameInputHeld ? Vec2(0, 0) : S().scroll;
+    return InputHeld() ? Vec2(0, 0) : S().scroll;
 }
 int Input::touchCount() {
     return static_cast<int>(S().touches.size());
@@ -191,7 +193,7 @@ void Input::BeginFrame() {
     }
     s.queuedKeys = std::move(next);
     // A key that goes down during a hold is not new when the hold ends.
-    if (s.gameInputHeld) s.before = s.now;
+    if (InputHeld()) s.before = s.now;
     s.scroll = s.queuedScroll;
     s.queuedScroll = {0, 0};
     s.mouseDelta = s.queuedMouseDelta;
@@ -232,11 +234,14 @@ void Input::SetPointerHeld(bool held) {
 bool Input::pointerHeld() {
     return S().pointerHeld;
 }
-void Input::HoldGameInput(bool held) {
-    S().gameInputHeld = held;
+void Input::HoldGameInput(const void* holder, bool held) {
+    auto& holders = S().inputHolders;
+    const bool has = std::find(holders.begin(), holders.end(), holder) != holders.end();
+    if (held && !has) holders.push_back(holder);
+    if (!held && has) std::erase(holders, holder);
 }
 bool Input::gameInputHeld() {
-    return S().gameInputHeld;
+    return InputHeld();
 }
 
 KeyCode Input::KeyFromName(std::string_view name) {

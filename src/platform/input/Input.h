@@ -151,10 +151,12 @@ public:
     static void SetPointerHeld(bool held);
     static bool pointerHeld();
 
-    // While held (a full-screen advert shows), the game reads no keys, axes, mouse buttons, motion or
-    // scroll; pointer events and touches still reach the UI. A key pressed during the hold does not
-    // count as pressed afterwards, one still held counts as held again.
-    static void HoldGameInput(bool held);
+    // While held (a full-screen advert shows, the controls page waits for a new key), the game reads no
+    // keys, axes, mouse buttons, motion or scroll; pointer events and touches still reach the UI. A key
+    // pressed during the hold does not count as pressed afterwards, one still held counts as held again.
+    // Each holder asks on its own, and input stays held while any holder holds it, so one letting go
+    // does not end another's hold.
+    static void HoldGameInput(const void* holder, bool held);
     static bool gameInputHeld();
 
     static KeyCode KeyFromName(std::string_view name);

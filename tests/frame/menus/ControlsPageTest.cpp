@@ -31,7 +31,7 @@ protected:
         ASSERT_TRUE(page);
     }
     void TearDown() override {
-        Input::HoldGameInput(false);
+        Input::Reset();
         InputBindings::Active() = InputBindings::Defaults();
         InputBindings::Active().InstallAxes();
     }
