@@ -6,6 +6,7 @@
 #include "platform/sdk/Links.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ClickBinding.h"
 #include "platform/ui/UiExtensions.h"
 
 namespace game {
@@ -22,6 +23,8 @@ void UpdateNotification::Fields(FieldList<UpdateNotification>& f) {
     f("rateNowButton", &UpdateNotification::rateNowButton);
     f("rateLaterButton", &UpdateNotification::rateLaterButton);
     f("updateButton", &UpdateNotification::updateButton);
+    f("updateLaterButton", &UpdateNotification::updateLaterButton);
+    f("internetOkButton", &UpdateNotification::internetOkButton);
 }
 
 void UpdateNotification::Awake() {
@@ -34,6 +37,8 @@ void UpdateNotification::Start() {
     if (rateNowButton) rateNowButton->onClick.Add(this, &UpdateNotification::RateNow);
     if (rateLaterButton) rateLaterButton->onClick.Add(this, &UpdateNotification::RateLater);
     if (updateButton) updateButton->onClick.Add(this, &UpdateNotification::OpenLink);
+    ui::BindClick(updateLaterButton.get(), this, [this] { NotificationUI(false); });
+    ui::BindClick(internetOkButton.get(), this, [this] { OnNoInterentUI(false); });
 }
 
 Sequence UpdateNotification::OpenRatePop(float delay) {

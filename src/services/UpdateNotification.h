@@ -20,10 +20,13 @@ public:
     platform::Ref<platform::CanvasGroup> InternetNotification;
     bool IsTestVersion = false;
     platform::Ref<platform::CanvasGroup> RateUsPopUp;
-    // The panels' buttons, wired to RateNow, RateLater and OpenLink when the service starts.
+    // The panels' buttons, wired to RateNow, RateLater and OpenLink when the service starts; each notice
+    // also has a button that closes it (the one Escape presses).
     platform::Ref<platform::Button> rateNowButton;
     platform::Ref<platform::Button> rateLaterButton;
     platform::Ref<platform::Button> updateButton;
+    platform::Ref<platform::Button> updateLaterButton;
+    platform::Ref<platform::Button> internetOkButton;
 
     void Awake() override;
     void Start() override;

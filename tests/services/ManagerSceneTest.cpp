@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/net/LoopbackServer.h"
 #include "platform/net/PngFixtures.h"
 #include "platform/sdk/BackendSettings.h"
+#include "platform/sdk/Links.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIService.h"
 #include "services/AdsManager.h"
 #include "services/InternetCheck.h"
 #include "services/StartUpPop.h"
@@ -79,6 +85,73 @@ TEST(ManagerScene, OnlineServicesStartFromTheDesignerDataAndThePromotionShowsAtT
         EXPECT_NEAR(size.y, 720, 1e-3);
         for (const auto& line : Log::Captured()) EXPECT_NE(line.level, LogLevel::Error) << line.text;
     }
+    BackendSettings::ResetToFile();
+}
+
+// Each of the service's notices closes by its own button and by Escape, as every panel does; the update
+// notice's UPDATE opens the store and leaves the notice up.
+TEST(ManagerScene, EveryNoticeClosesByItsOwnButtonAndByEscape) {
+    testing_support::TempDataDir dir;
+    BackendSettings settings;
+    settings.baseUrl = "http://127.0.0.1:" + std::to_string(testing_support::RefusedPort());
+    BackendSettings::Override(settings);
+    std::vector<std::string> opened;
+    Links::SetOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    {
+        Engine engine;
+        ASSERT_NE(engine.LoadSceneFileNow("scenes/Manager.json"), nullptr);
+        engine.Tick(0.02f);
+        UpdateNotification* notes = UpdateNotification::instance();
+        ASSERT_NE(notes, nullptr);
+        const std::string at = "UpdateNotification/NoticeCanvas/";
+        struct Notice {
+            const char* name;
+            std::function<void(bool)> show;
+            const char* closeButton;
+        };
+        const Notice notices[] = {
+            {"UpdateNotice", [&](bool v) { notes->NotificationUI(v); }, "Window/Later"},
+            {"NoInternetNotice", [&](bool v) { notes->OnNoInterentUI(v); }, "Window/Ok"},
+            {"RateUsPopUp", [&](bool v) { notes->RateUsUI(v); }, "Window/Later"},
+        };
+        for (const Notice& n : notices) {
+            SCOPED_TRACE(n.name);
+            GameObject* panel = engine.Find(at + n.name);
+            ASSERT_NE(panel, nullptr);
+            const ModalPanel* modal = panel->GetComponent<ModalPanel>();
+            ASSERT_NE(modal, nullptr);
+            EXPECT_FALSE(modal->IsOpen());
+
+            n.show(true);
+            engine.Tick(0.02f);
+            ASSERT_TRUE(modal->IsOpen());
+            EXPECT_TRUE(Input::pointerTakenByUi());
+            Input::QueueKey(KeyCode::Escape, true);
+            engine.Tick(0.02f);
+            Input::QueueKey(KeyCode::Escape, false);
+            engine.Tick(0.02f);
+            EXPECT_FALSE(modal->IsOpen()) << "Escape";
+
+            n.show(true);
+            engine.Tick(0.02f);
+            EXPECT_TRUE(ui::PressButton(at + n.name + "/" + n.closeButton));
+            engine.Tick(0.02f);
+            EXPECT_FALSE(modal->IsOpen()) << "its button";
+            EXPECT_FALSE(Input::pointerTakenByUi());
+        }
+        EXPECT_TRUE(opened.empty()) << "closing opens nothing";
+
+        notes->NotificationUI(true);
+        engine.Tick(0.02f);
+        EXPECT_TRUE(ui::PressButton(at + "UpdateNotice/Window/Update"));
+        engine.Tick(0.02f);
+        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_TRUE(engine.Find(at + "UpdateNotice")->GetComponent<ModalPanel>()->IsOpen());
+    }
+    Links::SetOpener(nullptr);
     BackendSettings::ResetToFile();
 }
 
