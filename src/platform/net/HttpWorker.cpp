@@ -32,7 +32,17 @@ struct HttpWorker::State {
     std::uint64_t submitted = 0;  // main thread only
     std::atomic<bool> stop{false};
     std::promise<void> stopped;
+    HttpWorker::Decoder decode;
 
+    // Whichever of the worker and its thread lets go of the state last frees the transfers' handles.
+    ~State() {
+        for (auto& [easy, a] : active) {
+            curl_multi_remove_handle(multi, easy);
+            curl_easy_cleanup(easy);
+            curl_slist_free_all(a.headers);
+        }
+        if (multi) curl_multi_cleanup(multi);
+    }
     void Wake() { curl_multi_wakeup(multi); }
     void Run();
     void Finish(CURL* easy, CURLcode code);
@@ -59,11 +69,12 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }  // namespace
 
 HttpWorker& HttpWorker::Get() {
-    static HttpWorker worker;
+    static HttpWorker worker(&Texture2D::Decode);
     return worker;
 }
 
-HttpWorker::HttpWorker() : state_(std::make_shared<State>()) {
+HttpWorker::HttpWorker(Decoder decode) : state_(std::make_shared<State>()) {
+    state_->decode = std::move(decode);
     curl_global_init(CURL_GLOBAL_DEFAULT);
     state_->multi = curl_multi_init();
     thread_ = std::thread([s = state_] {
@@ -75,8 +86,8 @@ HttpWorker::HttpWorker() : state_(std::make_shared<State>()) {
 HttpWorker::~HttpWorker() {
     state_->stop = true;
     state_->Wake();
-    // A transfer can hold the thread (a server that trickles, a decoder that does not return): quitting
-    // waits a bounded time, then leaves the thread and its state to the ending process.
+    // A transfer can hold the thread (a decoder that does not return): quitting waits a bounded time,
+    // then leaves the thread behind with its share of the state, which the thread frees when it ends.
     if (state_->stopped.get_future().wait_for(std::chrono::milliseconds(kShutdownWaitMs)) !=
         std::future_status::ready) {
         std::fprintf(stderr, "citydrive: the network thread did not stop within %d ms; left behind\n",
@@ -85,14 +96,6 @@ HttpWorker::~HttpWorker() {
         return;
     }
     thread_.join();
-    for (auto& [easy, a] : state_->active) {
-        curl_multi_remove_handle(state_->multi, easy);
-        curl_easy_cleanup(easy);
-        curl_slist_free_all(a.headers);
-    }
-    state_->active.clear();
-    curl_multi_cleanup(state_->multi);
-    state_->multi = nullptr;
 }
 
 void HttpWorker::Submit(std::shared_ptr<HttpTransfer> transfer) {
@@ -142,8 +145,7 @@ void HttpWorker::State::Finish(CURL* easy, CURLcode code) {
     // Pictures are decoded here so that a large one never costs the main thread a frame.
     if (code == CURLE_OK && t.decodeImage && t.status < 400 && !t.cancelled) {
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(t.response.data());
-        t.texture =
-            Texture2D::Decode(std::span(bytes, t.response.size()), t.maxImageDimension, t.decodeError);
+        t.texture = decode(std::span(bytes, t.response.size()), t.maxImageDimension, t.decodeError);
     }
     if (t.cancelled) {
         --inFlight;

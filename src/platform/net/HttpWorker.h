@@ -3,8 +3,10 @@
 // back to the main thread, which collects them once per frame. The main thread never waits on it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,8 +51,17 @@ public:
     // How long quitting waits for the network thread to stop before leaving it behind.
     static constexpr int kShutdownWaitMs = 2000;
 
+    // Turns a downloaded picture's bytes into a texture, on the network thread.
+    using Decoder = std::function<std::shared_ptr<Texture2D>(std::span<const std::uint8_t> bytes,
+                                                             int maxDimension, std::string& error)>;
+
+    // The game's one worker.
     static HttpWorker& Get();
+    // A worker of its own, with its own thread (tests).
+    explicit HttpWorker(Decoder decode);
     ~HttpWorker();
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
 
     void Submit(std::shared_ptr<HttpTransfer> transfer);
     void Cancel(const std::shared_ptr<HttpTransfer>& transfer);
@@ -63,8 +74,6 @@ public:
     struct State;
 
 private:
-    HttpWorker();
-
     std::shared_ptr<State> state_;
     std::thread thread_;
 };
