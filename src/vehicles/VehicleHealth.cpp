@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/kit/character/KitCharacter.h"
@@ -91,7 +92,11 @@ void VehicleHealth::ApplyTopSpeed() {
 void VehicleHealth::Damage(float damage) {
     if (!kitHealth) kitHealth = GetComponent<KitHealth>();
     if (!kitHealth) return;
+    const float before = kitHealth->Health;
     kitHealth->DoDamage(damage * kHealthPerDamage, Vec3(0));
+    if (kitHealth->Health != before) {
+        Trace::Write("vehicle", {{"event", "damaged"}, {"vehicle", name()}, {"health", kitHealth->Health}});
+    }
     SetEffects();
 }
 

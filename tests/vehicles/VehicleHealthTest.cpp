@@ -2,6 +2,7 @@
 
 #include "economy/Currency.h"
 #include "platform/carkit/PhysicsCar.h"
+#include "platform/core/Trace.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/sdk/AdNetwork.h"
@@ -72,8 +73,15 @@ protected:
 TEST_F(VehicleHealthTest, CollisionDamageCostsSixtyPerUnitAndSlowsTheCar) {
     Car c = MakeDamageableCar("Sedan");
     Steps(1);
+    Trace::CaptureInMemory(true);
     c.physics->DamageHealth(10);
     EXPECT_FLOAT_EQ(c.health->Health, 400);
+    // The trace says so, for whoever watches a run (the window's playtest waits on it).
+    ASSERT_EQ(Trace::Captured().size(), 1u);
+    EXPECT_EQ(Trace::Captured()[0]["kind"], "vehicle");
+    EXPECT_EQ(Trace::Captured()[0]["vehicle"], "Sedan");
+    EXPECT_EQ(Trace::Captured()[0]["health"], 400);
+    Trace::CaptureInMemory(false);
     EXPECT_NEAR(c.physics->maxspeed, 200 * (400.0f - 5) / 995, 1e-2f);
     // Weapons reach the health directly; the top speed follows through the damage event.
     c.health->DoDamage(200);

@@ -22,6 +22,8 @@ bool Trace::Open(const std::string& path) {
     Close();
     if (path.empty()) return true;
     g_file = std::fopen(path.c_str(), "w");
+    // Whole lines as they are written, so that a reader can follow the file while the game runs.
+    if (g_file) std::setvbuf(g_file, nullptr, _IOLBF, 1 << 14);
     return g_file != nullptr;
 }
 

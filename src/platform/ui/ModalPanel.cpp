@@ -3,6 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/Trace.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -65,6 +66,25 @@ void ModalPanel::HandleEscape() {
 
 bool ModalPanel::EscapeTaken() {
     return escapeTakenFrame == Time::frameCount();
+}
+
+void ModalPanel::OnDisable() {
+    // A panel switched off while open is closed to the trace as well.
+    if (tracedOpen_) {
+        tracedOpen_ = false;
+        Trace::Write("ui", {{"panel", gameObject()->Path()}, {"open", false}});
+    }
+    RunningComponent<ModalPanel>::OnDisable();
+}
+
+void ModalPanel::TraceChanges() {
+    if (!Trace::Enabled()) return;
+    for (ModalPanel* p : RunningSet<ModalPanel>::All()) {
+        const bool open = p->IsOpen();
+        if (open == p->tracedOpen_) continue;
+        p->tracedOpen_ = open;
+        Trace::Write("ui", {{"panel", p->gameObject()->Path()}, {"open", open}});
+    }
 }
 
 void ModalPanel::OnPointerClick(const PointerEventData& e) {

@@ -35,9 +35,16 @@ public:
     // Whether this frame's Escape went to an open panel (closed or not: a panel without a close button
     // still holds it), so the game's own use of the key (the pause menu) leaves it alone.
     static bool EscapeTaken();
+    // Writes a "ui" trace line for each panel that opened or closed since the last call (with the trace
+    // on); called by the UI service once per frame.
+    static void TraceChanges();
 
     void OnPointerClick(const PointerEventData& e) override;
+    void OnDisable() override;
     static void Fields(FieldList<ModalPanel>& f);
+
+private:
+    bool tracedOpen_ = false;
 };
 
 }  // namespace platform

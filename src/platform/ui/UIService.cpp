@@ -255,6 +255,7 @@ void UIService::OnFrameBegin() {
     }
     RouteTouches();
     ModalPanel::HandleEscape();
+    ModalPanel::TraceChanges();
 }
 
 bool UIService::PressButton(const std::string& path) {

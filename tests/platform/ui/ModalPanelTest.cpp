@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "platform/core/Trace.h"
 #include "platform/ui/ModalPanel.h"
 #include "platform/ui/UiExtensions.h"
 
@@ -79,6 +80,28 @@ TEST_F(ModalPanelTest, EscapeAndAPressBesideCloseTheTopmostByItsButton) {
     Tap({100, 100});  // on the backdrop
     EXPECT_FALSE(menu.modal->IsOpen());
     EXPECT_EQ(menu.closes, 2);
+}
+
+// With the trace on, each panel's opening and closing is a "ui" line, a panel switched off while open
+// included.
+TEST_F(ModalPanelTest, OpeningAndClosingAreTraced) {
+    Panel p;
+    Make(p, MakeCanvas());
+    Trace::CaptureInMemory(true);
+    Frame();
+    Escape();
+    ui::SetVisibleAndInteractable(p.group, true);
+    Frame();
+    p.modal->gameObject()->SetActive(false);
+    Frame();
+    std::vector<bool> seen;
+    for (const auto& line : Trace::Captured()) {
+        if (line["kind"] != "ui") continue;
+        EXPECT_EQ(line["panel"], p.modal->gameObject()->Path());
+        seen.push_back(line["open"].get<bool>());
+    }
+    Trace::CaptureInMemory(false);
+    EXPECT_EQ(seen, (std::vector<bool>{true, false, true, false}));
 }
 
 }  // namespace uitest
