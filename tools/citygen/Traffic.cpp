@@ -79,6 +79,10 @@ Json TrafficCar(const Json& parked, const std::string& name, Rgb colour, float w
     const V3 com{centre[0].get<float>() + offset[0].get<float>(),
                  centre[1].get<float>() + offset[1].get<float>(),
                  centre[2].get<float>() + offset[2].get<float>()};
+    // Copied before the children grow: a push may move them, and `wheels` with them.
+    Json aiWheels = *wheels;
+    aiWheels["name"] = "WheelsAi";
+    (*wheels)["active"] = false;
     car["children"].push_back({{"name", "CenterOfMass"}, {"position", Vec(com)}});
     wheels = Child(car, "Wheels");  // the children may have moved
     driver["CenterOfMass"] = Ref("CenterOfMass");
@@ -86,9 +90,6 @@ Json TrafficCar(const Json& parked, const std::string& name, Rgb colour, float w
     (*physics)["COM"] = Ref("CenterOfMass");
     *kit = driver;
     (*physics)["enabled"] = false;
-    Json aiWheels = *wheels;
-    aiWheels["name"] = "WheelsAi";
-    (*wheels)["active"] = false;
     car["children"].push_back(aiWheels);
     car["components"].push_back({{"type", "KitVehicleAI"},
                                  {"VehicleSpeed", 9},
