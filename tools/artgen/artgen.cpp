@@ -437,6 +437,15 @@ bool HudPictures(const std::string& dir) {
         Stroke(c, 84, 18, 94, 48, 6, white);
         Stroke(c, 94, 48, 84, 78, 6, white);
     });
+    icon("icon_phone.png", [&](Canvas& c) {
+        // A handset upright: its screen and the row of keys under it.
+        c.RoundRect(26, 6, 70, 90, 9, white);
+        c.RoundRect(31, 14, 65, 56, 3, {40, 90, 170, 255});
+        for (int k = 0; k < 3; ++k) {
+            c.Circle(36 + 12 * static_cast<float>(k), 66, 3.5f, {40, 90, 170, 255});
+            c.Circle(36 + 12 * static_cast<float>(k), 78, 3.5f, {40, 90, 170, 255});
+        }
+    });
     {
         // Menu windows: square enough that stretching keeps the corners round.
         Canvas window(512, 512, clear);

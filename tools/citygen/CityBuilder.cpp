@@ -259,7 +259,7 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                              {{"type", "KitCapsule"}, {"height", 1.8}, {"radius", 0.3}},
                              {{"type", "KitHealth"}},
                              {{"type", "KitInput"}},
-                             {{"type", "KitCharacter"},
+                             {{"type", "PlayerCharacter"},
                               {"UseInput", true},
                               {"MovementReference", {{"ref", "CameraObject/MainCamera"}}}},
                              // Seated in a vehicle: the torso on the seat, the head under a car's roof.

@@ -162,7 +162,8 @@ Vec3 KitCamera::CollideCamera(const Vec3& pivot, const Vec3& desired) const {
 void KitCamera::LateUpdate() {
     alignOnReturn_ = false;
     Input::RequestCursorLock(this, UseInput);
-    if (UseInput) {
+    // Pointing at an open panel (a phone over the running game) does not turn the view.
+    if (UseInput && !Input::pointerTakenByUi()) {
         Yaw += Input::GetAxis("Mouse X") * Sensitivity;
         Pitch -= Input::GetAxis("Mouse Y") * Sensitivity;
     }

@@ -39,3 +39,21 @@ TEST_F(KitWorld, TheOrbitCameraStaysOutOfThePlayerAndTheWallBehind) {
         }
     }
 }
+
+// Mouse motion turns the view, except while an open panel takes the pointer (the player points at it).
+TEST_F(KitWorld, TheMouseTurnsTheViewUnlessAPanelTakesThePointer) {
+    GameObject* rig = GameObject::Create("CameraObject");
+    auto* cam = rig->AddComponent<KitCamera>();
+    cam->UseInput = true;
+    Run(0.04f);
+    bool panelOpen = false;
+    Input::pointerTakenHandler() = [&] { return panelOpen; };
+    for (const bool open : {false, true}) {
+        panelOpen = open;
+        const float before = cam->Yaw;
+        Input::QueueMouseDelta(Vec2(20, 0));
+        Run(0.02f);
+        EXPECT_EQ(cam->Yaw != before, !open) << (open ? "panel open" : "no panel");
+    }
+    Input::pointerTakenHandler() = nullptr;
+}
