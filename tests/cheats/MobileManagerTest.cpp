@@ -20,9 +20,12 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ModalPanel.h"
+#include "platform/ui/PanelNavigation.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIService.h"
 #include "platform/ui/UiExtensions.h"
+#include "platform/ui/UiKeyboard.h"
 #include "support/TempDataDir.h"
 #include "support/UiObjects.h"
 #include "vehicles/DriveVehicles.h"
@@ -304,4 +307,25 @@ TEST_F(PhoneTest, TheListShowsEveryEntryAndVideoRowsOpenWebLinksOnly) {
     phone->CheatCodesButton();
     Run(0.04f);
     EXPECT_EQ(phone->contentCheatSlot->children().size(), 4u);
+}
+
+// Keyboard and controller (its d-pad and Y come in as the arrows and Return): once up, the phone's
+// selection is on CALL, so Return calls what was typed; the arrows move the selection onto the keys.
+TEST_F(PhoneTest, ReturnCallsAndTheArrowsReachTheKeys) {
+    auto* nav = phone->Phone->AddComponent<PanelNavigation>();
+    nav->firstSelected = call;
+    ASSERT_TRUE(ui::PressButton("HUD/PhoneButton"));
+    Run(0.6f);
+    EXPECT_EQ(engine.Service<UiKeyboard>().selected(), call);
+    Tap(KeyCode::Alpha5);
+    Tap(KeyCode::Return);
+    EXPECT_TRUE(phone->CheatProcessingText->activeSelf()) << "called";
+    EXPECT_EQ(cheats->cheatCode, "5");
+    Run(1.1f);
+    Tap(KeyCode::UpArrow);
+    const Selectable* key = engine.Service<UiKeyboard>().selected();
+    ASSERT_NE(key, nullptr);
+    ASSERT_NE(key, call);
+    Tap(KeyCode::Return);
+    EXPECT_EQ(pad->inputText.size(), 1u) << "the selected key typed its digit";
 }
