@@ -28,11 +28,16 @@ KeyCode SdlInput::FromScancode(SDL_Scancode sc) {
     if (sc >= SDL_SCANCODE_1 && sc <= SDL_SCANCODE_9) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (sc - SDL_SCANCODE_1));
     }
+    // The number pad's digits type as the row's do (codes on the phone).
+    if (sc >= SDL_SCANCODE_KP_1 && sc <= SDL_SCANCODE_KP_9) {
+        return static_cast<KeyCode>(static_cast<int>(KeyCode::Alpha1) + (sc - SDL_SCANCODE_KP_1));
+    }
     if (sc >= SDL_SCANCODE_F1 && sc <= SDL_SCANCODE_F12) {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sc - SDL_SCANCODE_F1));
     }
     switch (sc) {
         case SDL_SCANCODE_0:
+        case SDL_SCANCODE_KP_0:
             return KeyCode::Alpha0;
         case SDL_SCANCODE_SPACE:
             return KeyCode::Space;

@@ -40,6 +40,8 @@ TEST_F(SdlInputTest, KeysMouseWheelAndTouchReachInput) {
     SdlInput input(InputBindings::Defaults());
     input.Handle(Key(SDL_SCANCODE_W, true), {1, 1});
     input.Handle(Key(SDL_SCANCODE_PAGEUP, true), {1, 1});
+    input.Handle(Key(SDL_SCANCODE_KP_7, true), {1, 1});
+    input.Handle(Key(SDL_SCANCODE_KP_0, true), {1, 1});
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 100, motion.motion.y = 50, motion.motion.xrel = 10, motion.motion.yrel = 20;
@@ -64,6 +66,8 @@ TEST_F(SdlInputTest, KeysMouseWheelAndTouchReachInput) {
 
     EXPECT_TRUE(Input::GetKeyDown(KeyCode::W));
     EXPECT_TRUE(Input::GetKey(KeyCode::PageUp));
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha7)) << "the number pad types digits";
+    EXPECT_TRUE(Input::GetKeyDown(KeyCode::Alpha0));
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
     EXPECT_TRUE(Input::GetMouseButtonDown(1));
     EXPECT_EQ(Input::mousePosition(), Vec2(200, 100));
