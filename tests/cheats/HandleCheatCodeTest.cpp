@@ -303,7 +303,7 @@ TEST(CheatCatalogue, EveryVehicleAndWeaponHasItsOwnCodeAndThePhoneListsThem) {
          {"Sedan", "Hatchback", "Taxi", "PoliceCar", "Bus", "AutoRickshaw", "Motorbike", "Bicycle"}) {
         EXPECT_TRUE(templates.count(vehicle)) << vehicle << " has no code";
     }
-    for (const char* weapon : {"Baseball Bat", "P226", "Assault Rifle", "M82", "Grenade"}) {
+    for (const char* weapon : {"Baseball Bat", "Pistol", "Assault Rifle", "M82", "Grenade"}) {
         EXPECT_TRUE(weapons.count(weapon)) << weapon << " has no code";
     }
 
