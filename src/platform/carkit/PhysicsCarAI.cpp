@@ -29,6 +29,11 @@ constexpr float kOffRoad = 30;
 constexpr float kJumpDistance = 10;
 // Bends are measured over this much road either side of a point.
 constexpr float kBendHalfLength = 6;
+// What is ahead is looked for with a box the car's width swept from its nose at body height (above
+// the ground, the kerbs and the car's own wheels).
+constexpr float kSweepHeight = 1.0f;
+constexpr float kNoseReach = 2.8f;
+const Vec3 kSweepHalfExtents{0.9f, 0.45f, 0.2f};
 
 Vec3 Flat(const Vec3& v) {
     return {v.x, 0, v.z};
@@ -200,30 +205,64 @@ float PhysicsCarAI::CornerSpeedLimit(float speedKmh) const {
     return limit * 3.6f;
 }
 
+bool PhysicsCarAI::OpenTo(const Vec3& from, const Vec3& to) const {
+    const Vec3 dir = to - from;
+    for (const RaycastHit& h : Physics::RaycastAll(from, dir, glm::length(dir), sightLayers.value,
+                                                   QueryTriggerInteraction::Ignore)) {
+        if (h.collider && !h.collider->transform()->IsChildOf(transform())) return false;
+    }
+    return true;
+}
+
 Vec3 PhysicsCarAI::AvoidAhead(const Vec3& pos, const Vec3& aim, const Vec3& targetPos, float speedKmh,
-                              bool& blocked) const {
+                              float& obstacleAt, bool& blocked) const {
+    obstacleAt = -1;
     blocked = false;
     Vec3 forward = Flat(aim - pos);
     if (glm::length(forward) < 1) return aim;
     forward = glm::normalize(forward);
     const float look = std::clamp(6 + 0.9f * std::abs(speedKmh) / 3.6f, 8.0f, 35.0f);
+    // A box as wide as the car swept from its nose at body height, clear of the ground and the kerbs.
+    const Vec3 centre = pos + Vec3(0, kSweepHeight, 0);
+    const Vec3 from = centre + forward * kNoseReach;
+    const Quat along = QuatFromEuler({0, std::atan2(forward.x, forward.z) * kRad2Deg, 0});
     RaycastHit hit;
-    const Vec3 from = pos + Vec3(0, 0.8f, 0) + forward * 2.8f;
-    if (!Physics::SphereCast(from, 1.0f, forward, hit, look, sightLayers.value,
-                             QueryTriggerInteraction::Ignore))
-        return aim;
+    bool found = Physics::BoxCast(from, kSweepHalfExtents, forward, hit, along, look, sightLayers.value,
+                                  QueryTriggerInteraction::Ignore);
+    if (!found || hit.distance < 0.05f) {
+        // Pressed against something: a sweep that starts inside it need not see it.
+        for (Collider* c : Physics::OverlapBox(from + forward * 0.5f, kSweepHalfExtents + Vec3(0.1f, 0, 0.5f),
+                                               along, sightLayers.value, QueryTriggerInteraction::Ignore)) {
+            const Rigidbody* body = c->attachedRigidbody();
+            if (!body || body->isKinematic || c->transform()->IsChildOf(transform())) continue;
+            hit.collider = c;
+            hit.point = from;
+            hit.distance = 0;
+            found = true;
+            break;
+        }
+    }
+    if (!found) return aim;
     const Rigidbody* rb = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
     // Only what moves is passed (the way keeps clear of what stands), and never the target itself.
     if (!rb || rb->isKinematic || hit.collider->transform()->IsChildOf(transform())) return aim;
     if (glm::length(Flat(hit.point - targetPos)) < kTargetClearance) return aim;
-    const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));  // to the left
-    const Vec3 past = hit.point + forward * 3.0f;
-    for (const float sign : {1.0f, -1.0f}) {
-        const Vec3 gap = past + side * (3.2f * sign);
-        if (Physics::Raycast(from, gap + Vec3(0, 0.8f, 0) - from, glm::length(gap + Vec3(0, 0.8f, 0) - from),
-                             sightLayers.value, QueryTriggerInteraction::Ignore))
-            continue;
-        return gap;
+    obstacleAt = hit.distance;
+    const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));
+    // Beyond the middle of what is in the way and to one side of it: clear of its middle and of the
+    // point the sweep struck (a car standing askew reaches further out than its middle says).
+    const Vec3 middle = Flat(rb->transform()->position() - pos), struck = Flat(hit.point - pos);
+    const float middleSide = glm::dot(middle, side), struckSide = glm::dot(struck, side);
+    const Vec3 past = Flat(pos) + forward * (glm::dot(middle, forward) + 3.5f) + Vec3(0, centre.y, 0);
+    // The side the car already leans to first, so that it does not swing from one to the other.
+    const Vec3 heading = Flat(transform()->forward());
+    const float first = glm::dot(heading, side) >= 0 ? 1.0f : -1.0f;
+    for (const float sign : {first, -first}) {
+        const float offset = sign * std::max(sign * middleSide + 3.2f, sign * struckSide + 2.4f);
+        const Vec3 gap = past + side * offset;
+        // Seen from the car's middle, so that a gap is found even with the nose against the obstacle.
+        if (!OpenTo(centre, gap)) continue;
+        return Vec3(gap.x, aim.y, gap.z);
     }
     blocked = hit.distance < 8;
     return aim;
@@ -290,8 +329,11 @@ void PhysicsCarAI::FixedUpdate() {
         if (heldShort_) aim = route_[last - 1];
     }
 
+    float obstacleAt = -1;
     bool blocked = false;
-    aim = AvoidAhead(pos, aim, targetPos, speed, blocked);
+    aim = AvoidAhead(pos, aim, targetPos, speed, obstacleAt, blocked);
+    // Shoving something that moves at walking pace is as stuck as standing: it backs off to go round.
+    const bool pushing = obstacleAt >= 0 && obstacleAt < 0.5f;
 
     const Vec3 local = transform()->InverseTransformDirection(aim - pos);
     const float angle = std::atan2(local.x, local.z) * kRad2Deg;  // positive: aim to the right
@@ -341,7 +383,7 @@ void PhysicsCarAI::FixedUpdate() {
         brake = std::clamp((speed - wanted) / 4, 0.4f, 1.0f);
     }
     // Stuck: asking to move but not moving.
-    if (throttle > 0 && std::abs(speed) < stuckSpeed) {
+    if (throttle > 0 && (std::abs(speed) < stuckSpeed || (pushing && std::abs(speed) < 10))) {
         stuckTimer_ += dt;
         if (stuckTimer_ > stuckTime) {
             reversing_ = true;

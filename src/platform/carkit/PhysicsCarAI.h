@@ -85,12 +85,15 @@ private:
     void TrackTarget(const Vec3& targetPos, float dt);
     void Plan(const Vec3& pos, const Vec3& targetPos);
     bool ClearView(const Vec3& from, const Vec3& to) const;
+    // Nothing but the car itself on the straight line from one point to the other.
+    bool OpenTo(const Vec3& from, const Vec3& to) const;
     // Along the route from the car: the aim point lookAhead metres on, and the distance left.
     Vec3 FollowRoute(const Vec3& pos, float lookAhead, float& remaining);
     Vec3 RoutePoint(float along) const;
-    // A car or person in the way ahead: an aim that passes it on the free side (blocked: none free).
+    // A car or person in the way ahead (obstacleAt: how far ahead, else -1): an aim that passes it on
+    // the free side (blocked: none free and it is near).
     Vec3 AvoidAhead(const Vec3& pos, const Vec3& aim, const Vec3& targetPos, float speedKmh,
-                    bool& blocked) const;
+                    float& obstacleAt, bool& blocked) const;
     // The fastest speed (km/h) from which the bends of the route ahead can still be taken.
     float CornerSpeedLimit(float speedKmh) const;
 

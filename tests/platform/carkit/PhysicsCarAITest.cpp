@@ -67,6 +67,40 @@ TEST_F(ChaseTest, CatchesACarParked100MetresAwayAndStopsWithinTheStopFollowDista
     RecordProperty("catchSeconds", std::to_string(steps * 0.02f));
 }
 
+TEST_F(ChaseTest, AStoppedCarHeadOnInTheWayIsDrivenRoundAlsoFromNoseToNose) {
+    struct Case {
+        const char* what;
+        float startZ;
+        float shove;  // how far the car in the way may be pushed
+    };
+    // Coming at it from well back it is passed untouched; starting with the nose against its bumper the
+    // police car backs off and squeezes past, scraping it.
+    const Case cases[] = {{"from 50 m back", -50, 0.3f}, {"nose to nose", -4.9f, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PhysicsCar* parked = car_rig::DefaultCar("Target", {0, 0.3f, 40}, 0);
+        parked->canControl = false;
+        // An oncoming car held on its brakes, straight between the police car and its target.
+        PhysicsCar* oncoming = car_rig::DefaultCar("Oncoming", {0, 0.3f, 0}, 180);
+        PhysicsCarInputs braking;
+        braking.handbrakeInput = 1;  // (the brake pedal of a stopped car is reverse)
+        oncoming->OverrideInputs(braking);
+        PhysicsCarAI* ai = Police({0.3f, 0.3f, c.startZ}, 0, parked->transform());
+        int steps = 0;
+        for (; steps < 1500; ++steps) {
+            Steps(1);
+            if (ai->distanceToTarget() <= ai->stopFollowDistance &&
+                std::abs(ai->carController->speed()) < 0.5f)
+                break;
+        }
+        EXPECT_LT(steps, 1000) << "never got past; ended " << ai->distanceToTarget() << " from the target";
+        const Vec3 moved = oncoming->transform()->position();
+        EXPECT_LT(glm::length(Vec2(moved.x, moved.z)), c.shove);
+        for (GameObject* go : {parked->gameObject(), oncoming->gameObject(), ai->gameObject()}) Destroy(go);
+        Steps(1);
+    }
+}
+
 TEST_F(ChaseTest, BacksOutWhenStuckAgainstAWallAndSkipsTheHookWhileReversing) {
     GameObject* target = GameObject::Create("Target");
     target->transform()->SetPosition({0, 0, 60});
