@@ -71,9 +71,12 @@ void KitInput::Refresh() const {
                                                 &FireTouchButton, &AimTouchButton, &EnterVehicleTouchButton};
     for (int i = 0; i < ButtonCount; ++i) {
         wasHeld_[i] = held_[i];
-        bool held = keys[i] != KeyCode::None && Input::GetKey(keys[i]);
+        // Mouse buttons pressed at an open panel (a phone over the running game) are the panel's.
+        const bool mouse = keys[i] >= KeyCode::Mouse0 && keys[i] <= KeyCode::Mouse2;
+        const bool readable = keys[i] != KeyCode::None && !(mouse && Input::pointerTakenByUi());
+        bool held = readable && Input::GetKey(keys[i]);
         // A key that went down and up between two frames still counts as held for this frame.
-        held = held || (keys[i] != KeyCode::None && Input::GetKeyDown(keys[i]));
+        held = held || (readable && Input::GetKeyDown(keys[i]));
         if (const KitButton* b = touch[i]->get()) held = held || b->IsPressed();
         held_[i] = held;
     }

@@ -108,3 +108,18 @@ TEST_F(KitInputFixture, AnOnScreenButtonIsHeldThroughThePointerRouting) {
     engine.Tick(0.02f);
     EXPECT_EQ(States(KitInput::Fire), "---");
 }
+
+// A click at an open panel (a phone's key) does not fire: mouse buttons are then the panel's.
+TEST_F(KitInputFixture, MouseButtonsAreThePanelsWhileOneTakesThePointer) {
+    bool panelOpen = false;
+    Input::pointerTakenHandler() = [&] { return panelOpen; };
+    for (const bool open : {false, true}) {
+        panelOpen = open;
+        Input::QueuePointer({PointerEvent::Down, {10, 10}, 0});
+        engine.Tick(0.02f);
+        EXPECT_EQ(input->GetButton(KitInput::Fire).held, !open) << (open ? "panel open" : "no panel");
+        Input::QueuePointer({PointerEvent::Up, {10, 10}, 0});
+        engine.Tick(0.02f);
+    }
+    Input::pointerTakenHandler() = nullptr;
+}
