@@ -1,6 +1,6 @@
 // The city's motorbike ridden through a town corner in the real main game, traffic and all: east along
 // the road south of the start at full throttle, hard on the brakes into the junction (the rear tyre
-// locks and marks the road) and round to the left at speed, leaning into the turn, and away up the
+// slides and marks the road) and round to the left at speed, leaning into the turn, and away up the
 // cross road. The rider's hands are the test's: it steers the keyboard axes at a line through the
 // corner, as a player looks where they are going.
 #include <gtest/gtest.h>

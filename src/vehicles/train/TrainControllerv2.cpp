@@ -95,8 +95,10 @@ void TrainControllerv2::FollowTrain(bool on) {
         const Vec3 f = transform()->forward();
         cam->Yaw = std::atan2(f.x, f.z) * kRad2Deg;
         cam->Pitch = 12;
-    } else if (cameraWasOn_) {
-        cam->SetTarget(cameraWasOn_.get());
+        cam->headingTarget = transform();  // and round the loop
+    } else {
+        if (cam->headingTarget.get() == transform()) cam->headingTarget = nullptr;
+        if (cameraWasOn_) cam->SetTarget(cameraWasOn_.get());
     }
 }
 

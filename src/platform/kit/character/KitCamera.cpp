@@ -32,6 +32,9 @@ void KitCamera::Fields(FieldList<KitCamera>& f) {
     f("Yaw", &KitCamera::Yaw);
     f("Pitch", &KitCamera::Pitch);
     f("FollowSpeed", &KitCamera::FollowSpeed);
+    f("HeadingFollowSpeed", &KitCamera::HeadingFollowSpeed);
+    f("HeadingFollowDelay", &KitCamera::HeadingFollowDelay);
+    f("HeadingFollowMinSpeed", &KitCamera::HeadingFollowMinSpeed);
     f("CollisionRadius", &KitCamera::CollisionRadius);
     f("MinDistance", &KitCamera::MinDistance);
     f("CollisionLayers", &KitCamera::CollisionLayers);
@@ -159,17 +162,41 @@ Vec3 KitCamera::CollideCamera(const Vec3& pivot, const Vec3& desired) const {
     return boom.Place(pivot, desired);
 }
 
+void KitCamera::FollowHeading(float dt, bool looked) {
+    Transform* h = headingTarget.get();
+    if (!h) {
+        headingKnown_ = false;
+        return;
+    }
+    sinceLook_ = looked ? 0 : sinceLook_ + dt;
+    const Vec3 at = h->position();
+    const float moved =
+        headingKnown_ && dt > 0 ? glm::length(Vec2(at.x - headingFrom_.x, at.z - headingFrom_.z)) / dt : 0;
+    headingFrom_ = at;
+    headingKnown_ = true;
+    const Vec3 f = h->forward();
+    if (sinceLook_ < HeadingFollowDelay || moved < HeadingFollowMinSpeed || f.x * f.x + f.z * f.z < 1e-6f)
+        return;
+    const float wanted = std::atan2(f.x, f.z) * kRad2Deg;
+    const float turn = std::remainder(wanted - Yaw, 360.0f);
+    Yaw += turn * Approach(dt, HeadingFollowSpeed);
+}
+
 void KitCamera::LateUpdate() {
     alignOnReturn_ = false;
     Input::RequestCursorLock(this, UseInput);
+    bool looked = false;
     // Pointing at an open panel (a phone over the running game) does not turn the view.
     if (UseInput && !Input::pointerTakenByUi()) {
-        Yaw += Input::GetAxis("Mouse X") * Sensitivity;
-        Pitch -= Input::GetAxis("Mouse Y") * Sensitivity;
+        const float dx = Input::GetAxis("Mouse X"), dy = Input::GetAxis("Mouse Y");
+        Yaw += dx * Sensitivity;
+        Pitch -= dy * Sensitivity;
+        looked = dx != 0 || dy != 0;
     }
+    const float dt = Time::deltaTime();
+    FollowHeading(dt, looked);
     Yaw = std::fmod(Yaw, 360.0f);
     Pitch = std::clamp(Pitch, MinPitch, MaxPitch);
-    const float dt = Time::deltaTime();
     Transform* cam = Camera();
     Vec3 pivot = GetStatePivotPosition();
     if (cam != transform()) {

@@ -44,6 +44,12 @@ public:
     float Yaw = 0;
     float Pitch = 10;
     float FollowSpeed = 12;  // pivot and camera catch up at this rate (1/s); 0 snaps
+    // While set (a vehicle does it while the player drives it), the view swings round behind this
+    // transform's heading as it moves, once the mouse has been left alone for HeadingFollowDelay.
+    Ref<Transform> headingTarget;
+    float HeadingFollowSpeed = 2;     // 1/s
+    float HeadingFollowDelay = 1;     // seconds without mouse look
+    float HeadingFollowMinSpeed = 2;  // m/s: slower than this, the view stays where it is
     float CollisionRadius = 0.2f;
     float MinDistance = 0.4f;
     LayerMask CollisionLayers = ~(1 << 2);
@@ -77,9 +83,13 @@ private:
     Quat Orbit() const;
     Vec3 CollideCamera(const Vec3& pivot, const Vec3& desired) const;
     Transform* Camera() const;
+    void FollowHeading(float dt, bool looked);
     std::map<std::uint64_t, int> stateByTarget_;
     bool alignOnReturn_ = false;
     int noTargetState_ = 0;
+    float sinceLook_ = 0;
+    Vec3 headingFrom_{0};
+    bool headingKnown_ = false;
 };
 
 }  // namespace platform

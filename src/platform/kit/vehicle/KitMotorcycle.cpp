@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/kit/character/KitCamera.h"
 #include "platform/kit/character/KitHealth.h"
 #include "platform/kit/character/KitInput.h"
 #include "platform/physics/Collision.h"
@@ -233,9 +235,23 @@ void KitMotorcycle::Update() {
     WheelCollider::PlaceModels(
         {{FrontWheel.get(), FrontWheelMesh.get()}, {RearWheel.get(), RearWheelMesh.get()}});
     if (HandleBar) HandleBar->SetLocalRotation(QuatFromEuler({0, steer_, 0}));
+    if (isPlayerDriving != cameraFollows_) CameraFollows(isPlayerDriving);
+}
+
+// The player's view swings round behind the bike while they ride it, as it does behind a car.
+void KitMotorcycle::CameraFollows(bool on) {
+    cameraFollows_ = on;
+    if (!Engine::Exists()) return;
+    KitCamera* cam = Engine::Get().FindObjectOfType<KitCamera>();
+    if (!cam) return;
+    if (on)
+        cam->headingTarget = transform();
+    else if (cam->headingTarget.get() == transform())
+        cam->headingTarget = nullptr;
 }
 
 void KitMotorcycle::OnDisable() {
+    if (cameraFollows_) CameraFollows(false);
     if (FrontWheel) FrontWheel->motorTorque = 0;
     if (RearWheel) RearWheel->motorTorque = 0;
 }

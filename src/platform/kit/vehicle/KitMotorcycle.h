@@ -77,6 +77,7 @@ public:
 
 private:
     void ReadDefaultInputs();
+    void CameraFollows(bool on);
     void HoldRoll(Rigidbody& body, float leanDegrees);
     void Brakes(bool ridden, float forwardSpeed);
     void FollowSteering(Rigidbody& body, float forwardSpeed, float dt);
@@ -94,6 +95,7 @@ private:
     bool wheelie_ = false;
     bool fallen_ = false;
     bool wasRidden_ = false;
+    bool cameraFollows_ = false;
 };
 
 }  // namespace platform

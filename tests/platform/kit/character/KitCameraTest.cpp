@@ -57,3 +57,46 @@ TEST_F(KitWorld, TheMouseTurnsTheViewUnlessAPanelTakesThePointer) {
     }
     Input::pointerTakenHandler() = nullptr;
 }
+
+// With a heading to follow (a vehicle the player drives), the view swings round behind it as it moves,
+// but not while the player looks round with the mouse, nor behind one that stands still.
+TEST_F(KitWorld, TheOrbitCameraSwingsBehindAMovingHeadingOnceTheMouseIsLeftAlone) {
+    struct Case {
+        const char* name;
+        float speed;      // m/s east (a heading of 90 degrees)
+        bool follow;      // headingTarget set
+        bool mouseLooks;  // the mouse moves all along
+        bool behind;      // ends within 10 degrees of the heading
+    };
+    const Case cases[] = {
+        {"moving, followed", 10, true, false, true},
+        {"moving, looked round with the mouse", 10, true, true, false},
+        {"standing still", 0, true, false, false},
+        {"moving, not followed", 10, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* bike = GameObject::Create("Bike");
+        bike->transform()->SetPositionAndRotation({0, 0, 0}, QuatFromEuler({0, 90, 0}));
+        GameObject* rig = GameObject::Create("CameraObject");
+        auto* cam = rig->AddComponent<KitCamera>();
+        cam->target = bike->transform();
+        cam->UseInput = true;
+        cam->Sensitivity = 0.01f;  // the mouse's own turn stays small
+        cam->Yaw = 0;
+        if (c.follow) cam->headingTarget = bike->transform();
+        for (int i = 0; i < 150; ++i) {
+            if (c.mouseLooks) Input::QueueMouseDelta({1, 0});
+            bike->transform()->SetPosition(bike->transform()->position() + Vec3(c.speed * 0.02f, 0, 0));
+            Run(0.02f);
+        }
+        const float off = std::abs(std::remainder(cam->Yaw - 90.0f, 360.0f));
+        if (c.behind)
+            EXPECT_LT(off, 10);
+        else
+            EXPECT_GT(off, 80);
+        Destroy(rig);
+        Destroy(bike);
+        Run(0.02f);
+    }
+}
