@@ -2,7 +2,7 @@
 // the road south of the start at full throttle, hard on the brakes into the junction (the rear tyre
 // slides and marks the road) and round to the left at speed, leaning into the turn, and away up the
 // cross road. The rider's hands are the test's: it steers the keyboard axes at a line through the
-// corner, as a player looks where they are going.
+// corner, as a player looks where they are going, while the view swings round behind the bike.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include "platform/core/Trace.h"
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
+#include "platform/kit/character/KitCamera.h"
 #include "platform/kit/vehicle/KitMotorcycle.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/SkidMarks.h"
@@ -84,6 +85,10 @@ TEST(BikeCornerScenario, RideTheMotorbikeThroughATownCornerAtSpeedLeavingSkidMar
     Input::QueueKey(KeyCode::F, false);
     run(3);
     ASSERT_TRUE(drive->IsDriving);
+    // Looking back down the road as they set off.
+    auto* view = engine.FindObjectOfType<KitCamera>();
+    ASSERT_NE(view, nullptr);
+    view->Yaw = -90;
 
     float topSpeed = 0, cornerSpeed = 0, mostLean = 0;
     bool braked = false;
@@ -124,6 +129,8 @@ TEST(BikeCornerScenario, RideTheMotorbikeThroughATownCornerAtSpeedLeavingSkidMar
     EXPECT_NEAR(end.x, kLaneEast, 3);
     EXPECT_LT(std::abs(bike->LeanAngle()), 15);
     EXPECT_TRUE(drive->IsDriving);
+    // The view has come round behind the bike, looking up the cross road.
+    EXPECT_LT(std::abs(std::remainder(view->Yaw, 360.0f)), 20) << view->Yaw;
 
     // The marks: strips on the road from the braking into the junction, in the trace and drawn.
     std::vector<nlohmann::json> skids;

@@ -239,10 +239,11 @@ void KitMotorcycle::Update() {
 }
 
 // The player's view swings round behind the bike while they ride it, as it does behind a car.
+// The camera is looked up when the ride starts, never while the bike is being switched off or torn down.
 void KitMotorcycle::CameraFollows(bool on) {
     cameraFollows_ = on;
-    if (!Engine::Exists()) return;
-    KitCamera* cam = Engine::Get().FindObjectOfType<KitCamera>();
+    if (on && !camera_ && Engine::Exists()) camera_ = Engine::Get().FindObjectOfType<KitCamera>();
+    KitCamera* cam = camera_.get();
     if (!cam) return;
     if (on)
         cam->headingTarget = transform();

@@ -15,6 +15,7 @@
 namespace platform {
 
 class WheelCollider;
+class KitCamera;
 class KitHealth;
 class Rigidbody;
 struct Collision;
@@ -96,6 +97,7 @@ private:
     bool fallen_ = false;
     bool wasRidden_ = false;
     bool cameraFollows_ = false;
+    Ref<KitCamera> camera_;  // the player's view, while it follows the bike
 };
 
 }  // namespace platform
