@@ -36,6 +36,7 @@ constexpr float kPaveTop = 0.08f;  // pavement height
 // on that surface (twice as tall, half sunk into it), so that the written two-decimal heights stay exact.
 constexpr float kPaint = 0.03f;
 constexpr float kTownEdge = 189;  // the outer edge of the outer pavements
+constexpr float kApronTile = 30;  // largest side of a park apron's tiles
 
 const Rgb kAsphalt{0.2f, 0.2f, 0.22f};
 const Rgb kJunction{0.23f, 0.23f, 0.25f};
@@ -753,10 +754,25 @@ private:
                  {0.85f, 0.55f, 0.15f}, size);
     }
 
+    // A park's apron, drawn as tiles of at most kApronTile a side: the quality levels that fog by corner
+    // would fog one box hundreds of metres across whole, even where the player stands on it.
+    void Apron(CityBuilder& b, Group& g, V3 centre, float sizeX, float sizeZ, Rgb color, Surface surface) {
+        const int nx = static_cast<int>(std::ceil(sizeX / kApronTile));
+        const int nz = static_cast<int>(std::ceil(sizeZ / kApronTile));
+        const float tx = sizeX / static_cast<float>(nx), tz = sizeZ / static_cast<float>(nz);
+        for (int i = 0; i < nx; ++i)
+            for (int j = 0; j < nz; ++j) {
+                const V3 at{centre.x - sizeX / 2 + tx * (static_cast<float>(i) + 0.5f), centre.y,
+                            centre.z - sizeZ / 2 + tz * (static_cast<float>(j) + 0.5f)};
+                b.Solid(g, "Apron_" + std::to_string(i) + "_" + std::to_string(j), Shape::Box, at,
+                        {tx, 0.12f, tz}, color, Solidity::None, MapKind::Road);
+                if (surface != Surface::Auto) b.footprints.back().surface = surface;
+            }
+    }
+
     void StuntPark(CityBuilder& b, Group& city, Group& sites) {
         Group g = b.MakeGroup("StuntPark", {0, 0, -420});
-        b.Solid(g, "Apron", Shape::Box, {0, kRoadTop - 0.06f, -420}, {520, 0.12f, 260}, {0.33f, 0.33f, 0.35f},
-                Solidity::None, MapKind::Road);
+        Apron(b, g, {0, kRoadTop - 0.06f, -420}, 520, 260, {0.33f, 0.33f, 0.35f}, Surface::Auto);
         // Four courses side by side, each from a start marker in the west to a win gate in the east.
         for (int k = 0; k < 4; ++k) {
             const float z = -330 - 55 * static_cast<float>(k);
@@ -803,9 +819,8 @@ private:
     void CheckpointPark(CityBuilder& b, Group& city, Group& sites) {
         (void)city;
         Group g = b.MakeGroup("CheckpointPark", {-420, 0, 0});
-        b.Solid(g, "Apron", Shape::Box, {-420, kRoadTop - 0.06f, 0}, {240, 0.12f, 420}, {0.36f, 0.34f, 0.3f},
-                Solidity::None, MapKind::Road);
-        b.footprints.back().surface = Surface::Dirt;  // the bike courses run on dirt
+        // The bike courses run on dirt.
+        Apron(b, g, {-420, kRoadTop - 0.06f, 0}, 240, 420, {0.36f, 0.34f, 0.3f}, Surface::Dirt);
         const char* names[2] = {"RampStunt", "RampStunt_2"};
         for (int k = 0; k < 2; ++k) {
             const float x = -360 - 120 * static_cast<float>(k);
