@@ -31,7 +31,7 @@ void PoliceCarAI::ChaseNavigationStep(float distanceToTarget) {
 void PoliceCarAI::SpawnPolice(float distanceToTarget) {
     PhysicsCar* car = carController.get();
     if (!car || !car->canControl) return;
-    if (distanceToTarget > stopFollowDistance && !heldShort()) return;
+    if (distanceToTarget > stopFollowDistance && !heldShort() && !stuckNearTarget()) return;
     const Rigidbody* rb = car->rigid();
     const Vec3 v = rb ? rb->velocity() : Vec3(0);
     if (glm::dot(v, v) > kStoppedSpeedSq) return;

@@ -164,3 +164,24 @@ TEST_F(PoliceCarSpawnerTest, ACarThatHasCaughtUpLetsItsCrewOutASecondAfterItStop
     EXPECT_FALSE(physics->canControl);
     EXPECT_EQ(Officers(), 2);
 }
+
+TEST_F(PoliceCarSpawnerTest, ACarThatCannotGetRoundWhatStandsBeforeThePlayerLetsItsCrewOutThere) {
+    // A wall across the way a few metres short of the player, too wide to drive round.
+    const Vec3 seat = Seat();
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition(seat + Vec3(0, 1, -6));
+    wall->AddComponent<BoxCollider>()->size = {60, 2, 1};
+    GameObject* car = Instantiate(cars->carPrefab, seat + Vec3(3, 0.4f, -45), Quat(1, 0, 0, 0));
+    auto* ai = car->GetComponent<game::PoliceCarAI>();
+    ai->targetChase = player->transform();
+    int steps = 0;
+    while (!ai->crewOut() && steps < 2000) {
+        Steps(1);
+        ++steps;
+    }
+    ASSERT_TRUE(ai->crewOut()) << "the car ended " << ai->distanceToTarget() << " from the player";
+    EXPECT_LT(car->transform()->position().z, seat.z - 6) << "on its own side of the wall";
+    EXPECT_LE(ai->distanceToTarget(), 3 * ai->stopFollowDistance);  // where it backed off to
+    Run(0.5f);
+    EXPECT_EQ(Officers(), 2);
+}

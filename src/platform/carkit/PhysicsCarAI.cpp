@@ -29,6 +29,8 @@ constexpr float kOffRoad = 30;
 constexpr float kJumpDistance = 10;
 // Bends are measured over this much road either side of a point.
 constexpr float kBendHalfLength = 6;
+// Stuck this many stop-follow distances from the target or closer, the car has got as near as it will.
+constexpr float kStuckNearStops = 2;
 // What is ahead is looked for with a box the car's width swept from its nose at body height (above
 // the ground, the kerbs and the car's own wheels).
 constexpr float kSweepHeight = 1.0f;
@@ -242,16 +244,19 @@ Vec3 PhysicsCarAI::AvoidAhead(const Vec3& pos, const Vec3& aim, const Vec3& targ
             break;
         }
     }
-    if (!found) return aim;
-    const Rigidbody* rb = hit.collider ? hit.collider->attachedRigidbody() : nullptr;
-    // Only what moves is passed (the way keeps clear of what stands), and never the target itself.
-    if (!rb || rb->isKinematic || hit.collider->transform()->IsChildOf(transform())) return aim;
+    if (!found || !hit.collider || hit.collider->transform()->IsChildOf(transform())) return aim;
+    const Rigidbody* rb = hit.collider->attachedRigidbody();
+    // What moves is passed; what stands only off the planned way (driving straight at the target past
+    // a lamp post or a tree), since the way keeps clear of it. Never the target itself.
+    const bool moving = rb && !rb->isKinematic;
+    if (!moving && !direct_) return aim;
     if (glm::length(Flat(hit.point - targetPos)) < kTargetClearance) return aim;
     obstacleAt = hit.distance;
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));
     // Beyond the middle of what is in the way and to one side of it: clear of its middle and of the
     // point the sweep struck (a car standing askew reaches further out than its middle says).
-    const Vec3 middle = Flat(rb->transform()->position() - pos), struck = Flat(hit.point - pos);
+    const Transform* what = moving ? rb->transform() : hit.collider->transform();
+    const Vec3 middle = Flat(what->position() - pos), struck = Flat(hit.point - pos);
     const float middleSide = glm::dot(middle, side), struckSide = glm::dot(struck, side);
     const Vec3 past = Flat(pos) + forward * (glm::dot(middle, forward) + 3.5f) + Vec3(0, centre.y, 0);
     // The side the car already leans to first, so that it does not swing from one to the other.
@@ -290,6 +295,8 @@ void PhysicsCarAI::FixedUpdate() {
     }
     lastPosition_ = pos;
     distance_ = glm::length(Flat(targetPos - pos));
+    // (with room for backing out)
+    if (distance_ > (kStuckNearStops + 1) * std::max(stopFollowDistance, 1.0f)) stuckNear_ = false;
     const float speed = car->speed();  // km/h, signed
 
     if (distance_ > detectorRadius) {
@@ -386,6 +393,7 @@ void PhysicsCarAI::FixedUpdate() {
     if (throttle > 0 && (std::abs(speed) < stuckSpeed || (pushing && std::abs(speed) < 10))) {
         stuckTimer_ += dt;
         if (stuckTimer_ > stuckTime) {
+            if (distance_ <= kStuckNearStops * std::max(stopFollowDistance, 1.0f)) stuckNear_ = true;
             reversing_ = true;
             reverseTimer_ = reverseTime;
             planTimer_ = 0;

@@ -3,8 +3,9 @@
 // the target it plans its way over the road network (the waypoint paths under roadNetwork) and follows
 // it, braking ahead of corners for the speed each bend allows; with a clear view of a close target it
 // drives straight at where the target is going, into it while the target is on the move, and stops
-// within stopFollowDistance of a target that has stopped. Cars and people in the way are passed on the
-// free side. A car stuck against something backs out, and
+// within stopFollowDistance of a target that has stopped. Cars and people in the way (and, driving
+// straight at the target, lamp posts and trees) are passed on the free side. A car stuck against
+// something, or shoving a car at walking pace, backs out, and
 // one left on its side or roof is put back on its wheels. It hands the car its input each physics step
 // through PhysicsCar::OverrideInputs.
 //
@@ -69,6 +70,9 @@ public:
     bool chasingDirectly() const { return direct_; }
     // Stopped where the road ends nearest a target it cannot drive up to (off the road behind something).
     bool heldShort() const { return heldShort_; }
+    // Got stuck (and backed out) within twice the stop-follow distance of the target: something it
+    // cannot get round stands between them. Cleared once the target is three stop-follow distances off.
+    bool stuckNearTarget() const { return stuckNear_; }
     // The planned way: the car's position when it was planned, road points, the target.
     const std::vector<Vec3>& route() const { return route_; }
     // How often the car was put back on its wheels.
@@ -105,6 +109,7 @@ private:
     int recoveries_ = 0;
     bool direct_ = false;
     bool heldShort_ = false;
+    bool stuckNear_ = false;
     float planTimer_ = 0;
     std::shared_ptr<const PhysicsCarAIRoads> roads_;
     std::vector<Vec3> route_;
