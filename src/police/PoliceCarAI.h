@@ -1,8 +1,8 @@
 #pragma once
 // The police car's AI driver: the car-physics kit's chase driver with the crew hand-over. Once the car
 // has caught up with its target and stopped (or stopped where the road ends nearest a target it cannot
-// drive up to, or near the target behind something it cannot get round), its control goes off for good and a
-// second later the crew gets out as officers on foot at the car's crew points.
+// drive up to, or near the target behind something it cannot get round), its control goes off for good
+// and a second later the crew gets out as officers on foot at the car's crew points.
 #include <vector>
 
 #include "platform/carkit/PhysicsCarAI.h"
