@@ -79,6 +79,7 @@ void MobileManager::Start() {
         listened_ = drive;
         IsInsideVehicle = drive->IsDriving;
     }
+    if (phoneButton) phoneButton->interactable = !IsInsideVehicle;
     ui::BindClick(phoneButton.get(), this, [this] { OnCheatPanelButtonClicked(); });
     ui::BindClick(weaponButton.get(), this, [this] { OnWeoponButtonClicked(); });
     ui::BindClick(closeButton.get(), this, [this] { CloseButton(); });
@@ -170,10 +171,13 @@ void MobileManager::OnWeoponButtonClicked() {
 void MobileManager::OnVehicleEnter() {
     if (isPanelActive) OnCheatPanelButtonClicked();
     IsInsideVehicle = true;
+    // Greyed out while it does nothing.
+    if (phoneButton) phoneButton->interactable = false;
 }
 
 void MobileManager::OnExitVehicle() {
     IsInsideVehicle = false;
+    if (phoneButton) phoneButton->interactable = true;
 }
 
 void MobileManager::DialButton() {

@@ -206,7 +206,9 @@ TEST_F(PhoneTest, GettingIntoAVehicleSlidesItAwayAndTheButtonWaitsForTheWayOut) 
     EXPECT_FALSE(phone->Phone->activeSelf());
     phone->OnCheatPanelButtonClicked();
     EXPECT_FALSE(phone->Phone->activeSelf()) << "not while driving";
+    EXPECT_FALSE(phone->phoneButton->IsInteractable()) << "greyed out meanwhile";
     drive->onExitVehicle.Invoke();
+    EXPECT_TRUE(phone->phoneButton->IsInteractable());
     phone->OnCheatPanelButtonClicked();
     EXPECT_TRUE(phone->Phone->activeSelf());
 }
