@@ -1,6 +1,6 @@
 // Traffic and pedestrians: the spatial index against nanoflann and a plain scan, side by side on the same
-// points; the traffic pool's own cost per frame in the full city; and the whole headless main-game frame
-// with its traffic and pedestrians.
+// points (with the world still, and with something moving between searches); the traffic pool's own cost
+// per frame in the full city; and the whole headless main-game frame with its traffic and pedestrians.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -50,8 +50,12 @@ struct PointWorld {
 // The positions copied into one array: how nanoflann is normally fed.
 struct CopiedCloud {
     std::vector<Vec3> pts;
+    mutable std::size_t coordinatesRead = 0;  // how much of the points a search looks at
     std::size_t kdtree_get_point_count() const { return pts.size(); }
-    float kdtree_get_pt(std::size_t i, std::size_t d) const { return pts[i][static_cast<int>(d)]; }
+    float kdtree_get_pt(std::size_t i, std::size_t d) const {
+        ++coordinatesRead;
+        return pts[i][static_cast<int>(d)];
+    }
     template <class B>
     bool kdtree_get_bbox(B&) const {
         return false;
@@ -87,18 +91,36 @@ void BM_KdTreeFindClosest(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(tree.FindClosest(w.queries[q++ & 4095]));
     Report(state);
     state.counters["nodes_read"] = tree.AverageSearchLength();
+    state.counters["copies_used"] = tree.PositionsCurrent();
 }
 
-// The same tree searched depth first, nearer side first (nanoflann's order), to show what the
+// The same tree while something else in the world moves between two searches: its copied positions can
+// no longer be trusted, and every position is read from its scene object.
+void BM_KdTreeFindClosestWorldMoving(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    game::KdTree<Transform> tree;
+    tree.AddAll(w.points);
+    Transform* mover = GameObject::Create("Mover")->transform();
+    std::size_t q = 0;
+    for (auto _ : state) {
+        mover->SetPosition(Vec3(static_cast<float>(q & 7), 0, 0));
+        benchmark::DoNotOptimize(tree.FindClosest(w.queries[q++ & 4095]));
+    }
+    Report(state);
+    state.counters["nodes_read"] = tree.AverageSearchLength();
+    state.counters["copies_used"] = tree.PositionsCurrent();
+}
+
+// The same tree and layout searched depth first, nearer side first (nanoflann's order), to show what the
 // breadth-first order of the game's tree costs on its own.
 void BM_KdTreeSameTreeDepthFirst(benchmark::State& state) {
     PointWorld w(static_cast<int>(state.range(0)));
     game::KdTree<Transform> tree;
     tree.AddAll(w.points);
-    using Node = game::KdTree<Transform>::KdNode;
+    const auto& nodes = tree.SearchNodes();
     // Each entry carries the squared distance to its split plane, checked when it is popped.
     struct Pending {
-        const Node* n;
+        std::int32_t n;
         float plane;
     };
     std::vector<Pending> todo;
@@ -107,26 +129,25 @@ void BM_KdTreeSameTreeDepthFirst(benchmark::State& state) {
     double read = 0;
     for (auto _ : state) {
         const Vec3 query = w.queries[q++ & 4095];
-        const Node* best = nullptr;
+        std::int32_t best = -1;
         float bestD = std::numeric_limits<float>::max();
         todo.clear();
-        todo.push_back({tree.Root(), 0});
+        todo.push_back({0, 0});
         while (!todo.empty()) {
             const Pending p = todo.back();
             todo.pop_back();
-            if (!p.n || p.plane >= bestD) continue;
+            if (p.n < 0 || p.plane >= bestD) continue;
             ++read;
-            const Vec3 at = p.n->component->position();
-            const float d = tree._distance(query, at);
+            const auto& n = nodes[static_cast<std::size_t>(p.n)];
+            const float d = tree._distance(query, n.position);
             if (d < bestD) {
                 bestD = d;
                 best = p.n;
             }
-            const float s = tree._getSplitValue(p.n->level, at), v = tree._getSplitValue(p.n->level, query);
-            const Node* nearSide = v < s ? p.n->left : p.n->right;
-            const Node* farSide = v < s ? p.n->right : p.n->left;
-            todo.push_back({farSide, (s - v) * (s - v)});
-            todo.push_back({nearSide, 0});
+            const float s = n.position[n.axis], v = query[n.axis];
+            const int nearSide = v < s ? 0 : 1;
+            todo.push_back({n.child[1 - nearSide], (s - v) * (s - v)});
+            todo.push_back({n.child[nearSide], 0});
         }
         benchmark::DoNotOptimize(best);
     }
@@ -141,6 +162,7 @@ void BM_NanoflannFindClosest(benchmark::State& state) {
     for (Transform* t : w.points) cloud.pts.push_back(t->position());
     NanoIndex<CopiedCloud> index(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
     index.buildIndex();
+    cloud.coordinatesRead = 0;
     std::size_t q = 0;
     for (auto _ : state) {
         std::uint32_t idx = 0;
@@ -149,6 +171,10 @@ void BM_NanoflannFindClosest(benchmark::State& state) {
         benchmark::DoNotOptimize(idx);
     }
     Report(state);
+    // Points whose distance was taken, per search (three coordinates each).
+    state.counters["points_read"] =
+        static_cast<double>(cloud.coordinatesRead) / 3 /
+        static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
 }
 
 void BM_NanoflannOverSceneObjects(benchmark::State& state) {
@@ -186,13 +212,38 @@ void BM_LinearScanFindClosest(benchmark::State& state) {
     Report(state);
 }
 
+// The same scan over the positions copied into one array.
+void BM_LinearScanCopiedPoints(benchmark::State& state) {
+    PointWorld w(static_cast<int>(state.range(0)));
+    std::vector<Vec3> pts;
+    for (Transform* t : w.points) pts.push_back(t->position());
+    std::size_t q = 0;
+    for (auto _ : state) {
+        const Vec3 query = w.queries[q++ & 4095];
+        std::size_t best = 0;
+        float bestD = std::numeric_limits<float>::max();
+        for (std::size_t i = 0; i < pts.size(); ++i) {
+            const Vec3 d = pts[i] - query;
+            const float sq = glm::dot(d, d);
+            if (sq < bestD) {
+                bestD = sq;
+                best = i;
+            }
+        }
+        benchmark::DoNotOptimize(best);
+    }
+    Report(state);
+}
+
 }  // namespace
 
 BENCHMARK(BM_KdTreeFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_KdTreeFindClosestWorldMoving)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_KdTreeSameTreeDepthFirst)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_NanoflannFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_NanoflannOverSceneObjects)->Arg(1000)->Arg(10000)->Arg(100000);
 BENCHMARK(BM_LinearScanFindClosest)->Arg(1000)->Arg(10000)->Arg(100000);
+BENCHMARK(BM_LinearScanCopiedPoints)->Arg(1000)->Arg(10000)->Arg(100000);
 
 namespace {
 

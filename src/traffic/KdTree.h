@@ -1,10 +1,16 @@
 #pragma once
 // A k-d tree over scene components for nearest-element queries. It holds the components themselves and
-// reads each one's world position when it needs it, so a tree of moving elements stays correct only up
-// to its last rebuild (UpdatePositions). Its shape follows insertion order (the first element is always
-// the root) and it is never rebalanced; removals rebuild it from the remaining elements in order.
+// answers from each one's current world position, so a tree of moving elements stays correct only up to
+// its last rebuild (UpdatePositions). Its shape follows insertion order (the first element is always the
+// root) and it is never rebalanced; removals rebuild it from the remaining elements in order.
 // In 2D mode the height (y) is ignored. Distances are compared squared. Main thread only: the search
 // queue is kept between searches, so two searches on one tree must never overlap.
+//
+// Searches run over a flat copy of the tree (one 32-byte record per element in insertion order, which
+// keeps the top of the tree together at the front) holding the positions as they were last read. Those
+// copies are used only while they are provably current: no transform anywhere has changed and no object
+// has been destroyed since they were read (the engine's global change and destruction counts). Otherwise
+// a search reads every position from its scene object, as the copies are refreshed only by a rebuild.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,20 +32,27 @@ namespace game {
 template <class T>
 class KdTree {
 public:
-    // What a search reads sits in the record's first cache line; the insertion-order links after it.
-    struct alignas(64) KdNode {
+    // One element's record: its place in the tree and in the insertion order.
+    struct KdNode {
+        platform::Ref<T> component;
+        int level = 0;
+        KdNode* left = nullptr;
+        KdNode* right = nullptr;
+        KdNode* next = nullptr;
+        KdNode* _oldRef = nullptr;
         // The element's transform, taken once when it is added (a component keeps its object); only read
         // while the element is alive.
         platform::Transform* xf = nullptr;
-        // Where the element's liveness is kept: only ever prefetched, never read through.
         const void* aliveHint = nullptr;
-        KdNode* left = nullptr;
-        KdNode* right = nullptr;
-        int level = 0;
-        int axis = 0;  // the coordinate this node splits on (0 x, 1 y, 2 z), from its level
-        platform::Ref<T> component;
-        KdNode* next = nullptr;
-        KdNode* _oldRef = nullptr;
+        int slot = 0;  // its record in the search layout: its insertion-order position
+    };
+
+    // What a search reads of one element.
+    struct alignas(32) SearchNode {
+        platform::Vec3 position{0};        // as last read from the element
+        std::int32_t child[2] = {-1, -1};  // left (strictly smaller on the axis), right; -1 for none
+        std::uint8_t axis = 0;             // the coordinate this node splits on (0 x, 1 y, 2 z)
+        bool dead = false;                 // destroyed when last read: both children stay in a search
     };
 
     // Walks the elements in insertion order. Restarting a walk is not supported: ask for a new one.
@@ -95,13 +108,24 @@ public:
     float AverageSearchDeep() const { return averageSearchDeep_; }
     // The root node (also the first in insertion order), for inspecting the tree's shape.
     const KdNode* Root() const { return _root; }
+    // The search layout, by insertion-order position (the root is 0), for tools that walk the tree.
+    const std::vector<SearchNode>& SearchNodes() const { return search_; }
+    // Whether the positions in the search layout are the elements' current ones.
+    bool PositionsCurrent() const {
+        return platform::Transform::changeCounter() == changeStamp_ &&
+               platform::Object::destroyedCount() == destroyStamp_;
+    }
 
     void Add(T* item) {
         storage_.push_back(std::make_unique<KdNode>());
-        storage_.back()->component = item;
-        storage_.back()->xf = item ? item->transform() : nullptr;
-        storage_.back()->aliveHint = item ? item->AliveToken().lock().get() : nullptr;
-        _add(storage_.back().get());
+        KdNode* n = storage_.back().get();
+        n->component = item;
+        n->xf = item ? item->transform() : nullptr;
+        n->aliveHint = item ? item->AliveToken().lock().get() : nullptr;
+        // The copies stay current if they were (or there were none): the new element is read now.
+        const bool current = _count == 0 || PositionsCurrent();
+        _add(n, current);
+        if (current) StampPositions();
     }
     template <class List>
     void AddAll(const List& items) {
@@ -180,6 +204,9 @@ public:
     void Clear() {
         ClearLinks();
         storage_.clear();
+        search_.clear();
+        bySlot_.clear();
+        live_.clear();
         _open.clear();
     }
 
@@ -190,9 +217,11 @@ public:
         ClearLinks();
         for (KdNode* n = first; n;) {
             KdNode* following = n->_oldRef;
-            _add(n);
+            // The nodes already back in the tree were read in this rebuild.
+            _add(n, true);
             n = following;
         }
+        StampPositions();
     }
     // Rebuilds at most `rate` times per second of scene time.
     void UpdatePositions(float rate) {
@@ -213,42 +242,59 @@ public:
     }
 
     // Split value of a position at a level: its coordinate on that level's axis.
-    float _getSplitValue(int level, const platform::Vec3& position) const {
-        if (_just2D) return (level % 2 == 0) ? position.x : position.z;
-        const int axis = level % 3;
-        return axis == 0 ? position.x : (axis == 1 ? position.y : position.z);
-    }
+    float _getSplitValue(int level, const platform::Vec3& position) const { return position[AxisOf(level)]; }
     float _distance(const platform::Vec3& a, const platform::Vec3& b) const {
-        const float dx = a.x - b.x, dz = a.z - b.z;
-        if (_just2D) return dx * dx + dz * dz;
-        const float dy = a.y - b.y;
-        return dx * dx + dy * dy + dz * dz;
+        return _just2D ? Distance<true>(a, b) : Distance<false>(a, b);
     }
 
 private:
-    // An element's world position; objects at the top of their scene are read without a call.
-    static platform::Vec3 WorldPosition(const platform::Transform* t) {
-        return t->parent() ? t->position() : t->localPosition();
+    template <bool Flat>
+    static float Distance(const platform::Vec3& a, const platform::Vec3& b) {
+        const float dx = a.x - b.x, dz = a.z - b.z;
+        if constexpr (Flat) {
+            return dx * dx + dz * dz;
+        } else {
+            const float dy = a.y - b.y;
+            return dx * dx + dy * dy + dz * dz;
+        }
     }
-    static bool PositionOf(const KdNode* n, platform::Vec3& out) {
+    // An element's world position read from its scene object; false once it is destroyed. Objects at
+    // the top of their scene are read without a call.
+    static bool LivePosition(const KdNode* n, platform::Vec3& out) {
         if (!n->component) return false;
-        out = WorldPosition(n->xf);
+        const platform::Transform* t = n->xf;
+        out = t->parent() ? t->position() : t->localPosition();
         return true;
     }
     int AxisOf(int level) const { return _just2D ? (level % 2 == 0 ? 0 : 2) : level % 3; }
-    static float Coordinate(const platform::Vec3& v, int axis) {
-        const float c[3] = {v.x, v.y, v.z};
-        return c[axis];
+
+    void StampPositions() {
+        changeStamp_ = platform::Transform::changeCounter();
+        destroyStamp_ = platform::Object::destroyedCount();
     }
 
-    void _add(KdNode* node) {
-        ++_count;
+    // Inserts a node whose record (component, transform) is set and reads its current position.
+    // `copiesCurrent`: the positions copied for the nodes already in the tree are their current ones.
+    void _add(KdNode* node, bool copiesCurrent) {
+        const int slot = _count++;
+        node->slot = slot;
         node->left = node->right = nullptr;
         node->level = 0;
-        node->axis = AxisOf(0);
+        if (search_.size() <= static_cast<std::size_t>(slot)) {
+            search_.resize(static_cast<std::size_t>(slot) + 1);
+            bySlot_.resize(static_cast<std::size_t>(slot) + 1);
+            live_.resize(static_cast<std::size_t>(slot) + 1);
+        }
+        bySlot_[static_cast<std::size_t>(slot)] = node;
+        live_[static_cast<std::size_t>(slot)] = {node->component, node->xf, node->aliveHint};
+        SearchNode& s = search_[static_cast<std::size_t>(slot)];
+        s.child[0] = s.child[1] = -1;
         platform::Vec3 p(0);
-        const bool alive = PositionOf(node, p);
-        KdNode* parent = _findParent(p);
+        const bool alive = LivePosition(node, p);
+        s.position = p;
+        s.dead = !alive;
+        s.axis = static_cast<std::uint8_t>(AxisOf(0));
+        KdNode* parent = _findParent(p, copiesCurrent);
         if (_last) _last->next = node;
         _last = node;
         if (!parent) {
@@ -256,24 +302,29 @@ private:
             return;
         }
         node->level = parent->level + 1;
-        node->axis = AxisOf(node->level);
-        platform::Vec3 pp(0);
-        PositionOf(parent, pp);
+        s.axis = static_cast<std::uint8_t>(AxisOf(node->level));
+        const platform::Vec3 pp = PositionAt(parent, copiesCurrent);
         // An element already destroyed has no position; it is hung on the right where it does no harm.
-        if (alive && _getSplitValue(parent->level, p) < _getSplitValue(parent->level, pp)) {
-            parent->left = node;
-        } else {
-            parent->right = node;
-        }
+        const int side =
+            alive && _getSplitValue(parent->level, p) < _getSplitValue(parent->level, pp) ? 0 : 1;
+        (side == 0 ? parent->left : parent->right) = node;
+        search_[static_cast<std::size_t>(parent->slot)].child[side] = slot;
     }
 
-    KdNode* _findParent(const platform::Vec3& position) const {
+    // A node's current position: the copy when it is known current, else read from the element.
+    platform::Vec3 PositionAt(const KdNode* n, bool copiesCurrent) const {
+        if (copiesCurrent) return search_[static_cast<std::size_t>(n->slot)].position;
+        platform::Vec3 p(0);
+        LivePosition(n, p);
+        return p;
+    }
+
+    KdNode* _findParent(const platform::Vec3& position, bool copiesCurrent) const {
         KdNode* parent = nullptr;
         KdNode* n = _root;
         while (n) {
             parent = n;
-            platform::Vec3 np(0);
-            PositionOf(n, np);
+            const platform::Vec3 np = PositionAt(n, copiesCurrent);
             n = _getSplitValue(n->level, position) < _getSplitValue(n->level, np) ? n->left : n->right;
         }
         return parent;
@@ -287,59 +338,86 @@ private:
         // a child be written before it is known whether it counts). The queue is read only up to where
         // this search has written, so nothing left by an earlier search needs clearing.
         if (_open.size() < static_cast<std::size_t>(_count) + 2)
-            _open.assign(static_cast<std::size_t>(_count) + 2, nullptr);
-        KdNode** open = _open.data();
-        open[0] = _root;
-        std::size_t read = 0, write = 1;
-        const KdNode* best = nullptr;
-        float bestDistance = std::numeric_limits<float>::max();
-        while (read < write) {
-            const KdNode* n = open[read];
-            // The queue tells which nodes come next: their records and positions are fetched early, so
-            // the waits for memory overlap instead of adding up.
-            if (read + kPrefetchAhead < write) {
-                const KdNode* ahead = open[read + kPrefetchAhead];
-                const char* xf = reinterpret_cast<const char*>(ahead->xf);
-                __builtin_prefetch(ahead->aliveHint);
-                // The whole transform record (its pose and its parent link lie past the component base).
-                __builtin_prefetch(xf);
-                __builtin_prefetch(xf + 64);
-                __builtin_prefetch(xf + 128);
-                __builtin_prefetch(ahead->left);
-                __builtin_prefetch(ahead->right);
-            }
-            ++read;
-            if (visited) visited->push_back(n->component.get());
-            if (!n->component) {
-                // A destroyed element cannot split its children: both sides stay in the search.
-                open[write] = n->left;
-                write += n->left != nullptr;
-                open[write] = n->right;
-                write += n->right != nullptr;
-                continue;
-            }
-            const platform::Vec3 p = WorldPosition(n->xf);
-            const float d = _distance(position, p);
-            // Strictly nearer only: of equally near elements the first examined wins.
-            const bool better = d < bestDistance;
-            best = better ? n : best;
-            bestDistance = better ? d : bestDistance;
-            const float s = Coordinate(p, n->axis);
-            const float q = Coordinate(position, n->axis);
-            // Chosen by masks, not branches: which side is near is a coin toss no processor predicts.
-            const auto l = reinterpret_cast<std::uintptr_t>(n->left),
-                       r = reinterpret_cast<std::uintptr_t>(n->right);
-            const std::uintptr_t leftNear = std::uintptr_t(0) - static_cast<std::uintptr_t>(q < s);
-            KdNode* nearSide = reinterpret_cast<KdNode*>((l & leftNear) | (r & ~leftNear));
-            KdNode* farSide = reinterpret_cast<KdNode*>((r & leftNear) | (l & ~leftNear));
-            open[write] = nearSide;
-            write += nearSide != nullptr;
-            open[write] = farSide;
-            write += (farSide != nullptr) & ((s - q) * (s - q) < bestDistance);
+            _open.assign(static_cast<std::size_t>(_count) + 2, -1);
+        Result r;
+        const bool copies = PositionsCurrent();
+        if (_just2D) {
+            r = copies ? Search<true, true>(position, visited) : Search<true, false>(position, visited);
+        } else {
+            r = copies ? Search<false, true>(position, visited) : Search<false, false>(position, visited);
         }
-        averageSearchLength_ = (99 * averageSearchLength_ + static_cast<float>(read)) / 100;
+        const KdNode* best = r.best >= 0 ? bySlot_[static_cast<std::size_t>(r.best)] : nullptr;
+        averageSearchLength_ = (99 * averageSearchLength_ + static_cast<float>(r.read)) / 100;
         averageSearchDeep_ = (99 * averageSearchDeep_ + static_cast<float>(best ? best->level : 0)) / 100;
         return best;
+    }
+
+    struct Result {
+        std::int32_t best = -1;
+        std::size_t read = 0;
+    };
+
+    // One search; `Copies`: the layout's positions are current, else every position is read from its
+    // element.
+    template <bool Flat, bool Copies>
+    Result Search(const platform::Vec3& position, std::vector<T*>* visited) const {
+        const SearchNode* nodes = search_.data();
+        std::int32_t* open = _open.data();
+        open[0] = _root->slot;
+        std::size_t read = 0, write = 1;
+        std::int32_t best = -1;
+        float bestDistance = std::numeric_limits<float>::max();
+        while (read < write) {
+            // The queue tells which nodes come next: their records are fetched early, so the waits for
+            // memory overlap instead of adding up. Reading from the scene objects, the records a little
+            // further on are fetched first, then (once those have arrived) the objects they point to.
+            if (read + kPrefetchAhead < write) __builtin_prefetch(nodes + open[read + kPrefetchAhead]);
+            if constexpr (!Copies) {
+                if (read + 2 * kPrefetchAhead < write)
+                    __builtin_prefetch(&live_[open[read + 2 * kPrefetchAhead]]);
+                if (read + kPrefetchAhead < write) {
+                    const LiveSlot& ahead = live_[static_cast<std::size_t>(open[read + kPrefetchAhead])];
+                    // The liveness record, and the transform as far as its pose and parent link.
+                    __builtin_prefetch(ahead.aliveHint);
+                    const char* xf = reinterpret_cast<const char*>(ahead.xf);
+                    __builtin_prefetch(xf);
+                    __builtin_prefetch(xf + 64);
+                    __builtin_prefetch(xf + 128);
+                }
+            }
+            const std::int32_t slot = open[read++];
+            const SearchNode& n = nodes[slot];
+            if (visited) visited->push_back(bySlot_[static_cast<std::size_t>(slot)]->component.get());
+            platform::Vec3 p = n.position;
+            bool alive = !n.dead;
+            if constexpr (!Copies) {
+                const LiveSlot& e = live_[static_cast<std::size_t>(slot)];
+                alive = static_cast<bool>(e.component);
+                if (alive) p = e.xf->parent() ? e.xf->position() : e.xf->localPosition();
+            }
+            if (!alive) {
+                // A destroyed element cannot split its children: both sides stay in the search.
+                open[write] = n.child[0];
+                write += n.child[0] >= 0;
+                open[write] = n.child[1];
+                write += n.child[1] >= 0;
+                continue;
+            }
+            const float d = Distance<Flat>(position, p);
+            // Strictly nearer only: of equally near elements the first examined wins.
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = slot;
+            }
+            const float s = p[n.axis], q = position[n.axis];
+            const int nearSide = q < s ? 0 : 1;
+            const std::int32_t nearChild = n.child[nearSide], farChild = n.child[1 - nearSide];
+            open[write] = nearChild;
+            write += nearChild >= 0;
+            open[write] = farChild;
+            write += (farChild >= 0) & ((s - q) * (s - q) < bestDistance);
+        }
+        return {best, read};
     }
 
     std::vector<KdNode*> _getNodes() const {
@@ -356,7 +434,11 @@ private:
     void Rebuild(const std::vector<KdNode*>& nodes) {
         ClearLinks();
         for (KdNode* n : nodes) n->next = n->_oldRef = nullptr;
-        for (KdNode* n : nodes) _add(n);
+        for (KdNode* n : nodes) _add(n, true);
+        search_.resize(nodes.size());
+        bySlot_.resize(nodes.size());
+        live_.resize(nodes.size());
+        StampPositions();
     }
     void Release(const std::vector<KdNode*>& gone) {
         if (gone.empty()) return;
@@ -367,17 +449,29 @@ private:
         });
     }
 
-    static constexpr std::size_t kPrefetchAhead = 10;
+    static constexpr std::size_t kPrefetchAhead = 8;
 
     KdNode* _root = nullptr;
     KdNode* _last = nullptr;
     int _count = 0;
     bool _just2D = false;
     float _LastUpdate = -1;
-    std::vector<KdNode*> _open;
+    mutable std::vector<std::int32_t> _open;
     float averageSearchLength_ = 0;
     float averageSearchDeep_ = 0;
     std::vector<std::unique_ptr<KdNode>> storage_;
+    std::vector<SearchNode> search_;
+    std::vector<KdNode*> bySlot_;
+    // What a search reads of an element when the copies are not current: the element and its transform.
+    struct LiveSlot {
+        platform::Ref<T> component;
+        const platform::Transform* xf = nullptr;
+        const void* aliveHint = nullptr;  // where the element's liveness is kept: only ever prefetched
+    };
+    std::vector<LiveSlot> live_;
+    // The global counts when the layout's positions were last known current.
+    std::uint64_t changeStamp_ = ~0ull;
+    std::uint64_t destroyStamp_ = ~0ull;
 };
 
 }  // namespace game

@@ -139,31 +139,65 @@ TEST_F(KdTreeTest, OnEqualDistancesTheFirstExaminedWins) {
     EXPECT_EQ(visited, (std::vector<Transform*>{a, b}));
 }
 
-// The nearest search must agree with a plain scan on clouds of points, in both modes.
+// The nearest search must agree with a plain scan on clouds of points, in both modes, both while it reads
+// the positions from the scene objects (something moved since they were copied) and from its copies.
 TEST_F(KdTreeTest, AgreesWithALinearScan) {
     for (bool flat : {false, true}) {
-        std::mt19937 rng(flat ? 11 : 7);
-        std::uniform_real_distribution<float> u(-100, 100);
-        Tree t(flat);
-        std::vector<Transform*> all;
-        for (int i = 0; i < 600; ++i) {
-            all.push_back(At({u(rng), u(rng) * 0.2f, u(rng)}));
-            t.Add(all.back());
+        for (bool copies : {false, true}) {
+            std::mt19937 rng(flat ? 11 : 7);
+            std::uniform_real_distribution<float> u(-100, 100);
+            Tree t(flat);
+            std::vector<Transform*> all;
+            for (int i = 0; i < 600; ++i) {
+                all.push_back(At({u(rng), u(rng) * 0.2f, u(rng)}));
+                t.Add(all.back());
+            }
+            // Each point was placed after the one before it was added.
+            EXPECT_FALSE(t.PositionsCurrent());
+            if (copies) t.UpdatePositions();
+            ASSERT_EQ(t.PositionsCurrent(), copies);
+            for (int q = 0; q < 300; ++q) {
+                const Vec3 query(u(rng) * 1.3f, u(rng) * 0.3f, u(rng) * 1.3f);
+                float best = std::numeric_limits<float>::max();
+                for (Transform* p : all) best = std::min(best, t._distance(query, p->position()));
+                Transform* found = t.FindClosest(query);
+                ASSERT_NE(found, nullptr);
+                EXPECT_EQ(t._distance(query, found->position()), best)
+                    << (flat ? "2D" : "3D") << (copies ? " copies" : " live") << " query " << q;
+                const auto close = t.FindClose(query);
+                EXPECT_NE(std::find(close.begin(), close.end(), found), close.end());
+            }
+            // A search reads a small share of the nodes a scan would.
+            EXPECT_LT(t.AverageSearchLength(), 600 / 5);
+            EXPECT_GT(t.AverageSearchDeep(), 2);
         }
-        for (int q = 0; q < 300; ++q) {
-            const Vec3 query(u(rng) * 1.3f, u(rng) * 0.3f, u(rng) * 1.3f);
-            float best = std::numeric_limits<float>::max();
-            for (Transform* p : all) best = std::min(best, t._distance(query, p->position()));
-            Transform* found = t.FindClosest(query);
-            ASSERT_NE(found, nullptr);
-            EXPECT_EQ(t._distance(query, found->position()), best) << (flat ? "2D" : "3D") << " query " << q;
-            const auto close = t.FindClose(query);
-            EXPECT_NE(std::find(close.begin(), close.end(), found), close.end());
-        }
-        // A search reads a small share of the nodes a scan would.
-        EXPECT_LT(t.AverageSearchLength(), 600 / 5);
-        EXPECT_GT(t.AverageSearchDeep(), 2);
     }
+}
+
+// Distances are read from where the elements are now, never from a copy taken before they moved or died.
+TEST_F(KdTreeTest, SearchesSeeMovesAndDeathsSinceThePositionsWereCopied) {
+    Tree t;
+    Transform* a = At({0, 0, 0}, "A");
+    Transform* b = At({10, 0, 0}, "B");  // right of A
+    Transform* c = At({20, 0, 0}, "C");  // right of A, then (y) right of B
+    t.AddAll(std::vector<Transform*>{a, b, c});
+    ASSERT_TRUE(t.PositionsCurrent());
+    EXPECT_EQ(t.FindClosest({14, 0, 0}), b);
+    // B moves next to A without a rebuild: still under A's right, and nearest by its new position.
+    b->SetPosition({1, 0, 0});
+    EXPECT_FALSE(t.PositionsCurrent());
+    EXPECT_EQ(t.FindClosest({1.2f, 0, 0}), b);
+    EXPECT_EQ(t.FindClosest({14, 0, 0}), c) << "B's old place is empty";
+    t.UpdatePositions();
+    EXPECT_TRUE(t.PositionsCurrent());
+    EXPECT_EQ(t.FindClosest({1.2f, 0, 0}), b);
+    // Something else destroyed keeps the answers right; the element itself destroyed is skipped.
+    engine.Destroy(At({500, 0, 0})->gameObject());
+    engine.Tick(0.02f);
+    EXPECT_EQ(t.FindClosest({19, 0, 0}), c);
+    engine.Destroy(c->gameObject());
+    engine.Tick(0.02f);
+    EXPECT_EQ(t.FindClosest({19, 0, 0}), b);
 }
 
 TEST_F(KdTreeTest, MovedElementsNeedARebuildAndTheTimedRebuildIsThrottled) {

@@ -18,13 +18,20 @@ public:
     // False once destroyed; every Ref to it then reads absent.
     bool IsAlive() const { return alive_ != nullptr; }
     std::weak_ptr<const char> AliveToken() const { return alive_; }
+    // How many objects have been destroyed so far in the run, so that a system mirroring objects can tell
+    // cheaply that none of its own has gone since it last looked.
+    static std::uint64_t destroyedCount() { return s_destroyed; }
 
 protected:
     // Called by the engine when the destruction takes effect.
-    void MarkDestroyed() { alive_.reset(); }
+    void MarkDestroyed() {
+        alive_.reset();
+        ++s_destroyed;
+    }
     friend class Engine;
 
 private:
+    static inline std::uint64_t s_destroyed = 0;
     std::shared_ptr<const char> alive_;
     std::uint64_t id_;
 };
