@@ -1,5 +1,6 @@
 #include "vehicles/DriveVehicles.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "frame/audio/AudioManager.h"
@@ -112,18 +113,45 @@ void DriveVehicles::Start() {
 // ----- selection -----
 
 void DriveVehicles::OnTriggerEnter(Collider& other) {
-    if (!CheckVehiclesByTrigger || !other.gameObject()->CompareTag("VehicleArea") || IsDriving) return;
-    VehicleToDrive = other.gameObject()->GetComponentInParent<KitVehicle>();
-    if (VehicleToDrive) {
-        UseSteeringWheel = VehicleToDrive->useSteeringWheel;
-        VehicleDrivableNearby = true;
-    }
+    if (!other.gameObject()->CompareTag("VehicleArea")) return;
+    // Every area the character stands in is remembered, also while it drives: the one it still stands in
+    // is selected again when it gets out, or when it leaves the last one it walked into.
+    std::erase_if(areas_, [&](const Ref<Collider>& a) { return !a || a.get() == &other; });
+    areas_.emplace_back(&other);
+    // Nor does the selection change while the character climbs in or out.
+    if (!CheckVehiclesByTrigger || IsDriving || DoorMotionRunning()) return;
+    Select(other.gameObject()->GetComponentInParent<KitVehicle>());
 }
 
 void DriveVehicles::OnTriggerExit(Collider& other) {
-    if (!CheckVehiclesByTrigger || !other.gameObject()->CompareTag("VehicleArea") || IsDriving) return;
+    if (!other.gameObject()->CompareTag("VehicleArea")) return;
+    std::erase_if(areas_, [&](const Ref<Collider>& a) { return !a || a.get() == &other; });
+    if (!CheckVehiclesByTrigger || IsDriving || DoorMotionRunning()) return;
+    // Only leaving the selected vehicle's area lets go of it (a car passing by does not cancel an entry);
+    // another area the character still stands in then takes over.
+    KitVehicle* left = other.gameObject()->GetComponentInParent<KitVehicle>();
+    if (left && left == VehicleToDrive.get()) SelectFromAreas();
+}
+
+void DriveVehicles::Select(KitVehicle* vehicle) {
+    if (!vehicle) return;
+    VehicleToDrive = vehicle;
+    UseSteeringWheel = vehicle->useSteeringWheel;
+    VehicleDrivableNearby = true;
+}
+
+void DriveVehicles::SelectFromAreas() {
     VehicleToDrive = nullptr;
     VehicleDrivableNearby = false;
+    if (!CheckVehiclesByTrigger) return;
+    // The one walked into last; areas switched off or gone meanwhile (a car parked away) are dropped.
+    std::erase_if(areas_, [](const Ref<Collider>& a) { return !a || !a->isActiveAndEnabled(); });
+    for (auto it = areas_.rbegin(); it != areas_.rend(); ++it) {
+        if (KitVehicle* v = (*it)->gameObject()->GetComponentInParent<KitVehicle>()) {
+            Select(v);
+            return;
+        }
+    }
 }
 
 // ----- per frame -----
@@ -613,9 +641,9 @@ void DriveVehicles::StopDriving(Ref<KitVehicle> vehicle) {
         vehicle->IsOn = false;
         SetDefaultInputs(vehicle.get(), false);
     }
-    VehicleDrivableNearby = false;
-    VehicleToDrive = nullptr;
     IsDriving = false;
+    // Standing in the area of the car just left (or of another), it can be got into again at once.
+    SelectFromAreas();
 }
 
 Sequence DriveVehicles::ReCollide(Ref<KitVehicle> vehicle) {

@@ -5,6 +5,7 @@
 // IsDriving / IsBikeDriving / VehicleToDrive and listen to onEnterVehicle / onExitVehicle.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Event.h"
 #include "platform/core/Object.h"
@@ -92,6 +93,9 @@ protected:
     virtual void DrivingLocomotion();
 
 private:
+    void Select(platform::KitVehicle* vehicle);
+    // Selects the vehicle of the area entered last that the character still stands in, or none.
+    void SelectFromAreas();
     void StartDriving(bool carAnimation);
     void StopDriving(platform::Ref<platform::KitVehicle> vehicle);
     void FinishExit(platform::Ref<platform::KitVehicle> vehicle);
@@ -117,6 +121,8 @@ private:
 
     float adCooldown_ = 0;
     platform::SequenceHandle doorMotion_;  // the last entry or exit motion started
+    // The vehicle areas the character is inside, in the order it entered them.
+    std::vector<platform::Ref<platform::Collider>> areas_;
 };
 
 }  // namespace game

@@ -328,3 +328,90 @@ TEST_F(DriveVehiclesTest, AVehicleDestroyedMidMotionLeavesThePlayerOnFootAndInCo
         Steps(1);
     }
 }
+
+namespace {
+
+// A car's enter area: a trigger box round it tagged "VehicleArea".
+Collider* AreaOf(KitVehicle* car, Vec3 size = {5, 2, 6}) {
+    GameObject* area = GameObject::Create("EnterArea");
+    area->tag = "VehicleArea";
+    area->transform()->SetParent(car->transform(), false);
+    auto* box = area->AddComponent<BoxCollider>();
+    box->size = size;
+    box->isTrigger = true;
+    return box;
+}
+
+void Ground() {
+    auto* box = GameObject::Create("Ground")->AddComponent<BoxCollider>();
+    box->center = Vec3(0, -0.5f, 0);
+    box->size = Vec3(400, 1, 400);
+}
+
+}  // namespace
+
+// The selected car stays selected while other cars' areas come and go round the player; leaving its own
+// area hands the selection to an area the player still stands in.
+TEST_F(DriveVehiclesTest, OnlyLeavingTheSelectedCarsAreaLetsGoOfIt) {
+    KitVehicle* parked = MakeCar("Parked", {0, 1, 0});
+    AreaOf(parked);
+    KitVehicle* passing = MakeCar("Passing", {30, 1, -4.5f});
+    AreaOf(passing, {5, 2, 10});
+    Ground();
+    DriveVehicles* d = MakePlayer({-1.8f, 0.05f, 0});
+    Steps(2);
+    ASSERT_EQ(d->VehicleToDrive.get(), parked);
+    // A car driving past through the player's spot: its area is entered and left.
+    passing->rb->SetVelocity({-15, 0, 0});
+    Run(3.0f);
+    ASSERT_LT(passing->transform()->position().x, -10);
+    EXPECT_EQ(d->VehicleToDrive.get(), parked) << "a car passing by cancelled the entry";
+    EXPECT_TRUE(d->VehicleDrivableNearby);
+    // A car stopping by the player is offered (the area walked into last); when it drives off, the parked
+    // car the player still stands by is offered again.
+    passing->rb->SetVelocity(Vec3(0));
+    passing->transform()->SetPosition({-4, 1, -4});
+    Steps(2);
+    EXPECT_EQ(d->VehicleToDrive.get(), passing);
+    passing->transform()->SetPosition({-40, 1, -4});
+    Steps(2);
+    EXPECT_EQ(d->VehicleToDrive.get(), parked);
+    EXPECT_TRUE(d->VehicleDrivableNearby);
+    parked->transform()->SetPosition({20, 1, 0});
+    Steps(2);
+    EXPECT_EQ(d->VehicleToDrive.get(), nullptr);
+    EXPECT_FALSE(d->VehicleDrivableNearby);
+}
+
+// Out of the car, still inside its area, the player can get straight back in (the car is offered the
+// moment the exit ends, not only once the character collides with the car again); walking away lets go.
+TEST_F(DriveVehiclesTest, TheCarJustLeftCanBeGotIntoAgainFromBesideIt) {
+    Ground();
+    for (bool door : {true, false}) {
+        SCOPED_TRACE(door ? "door motion" : "no door motion");
+        KitVehicle* car = MakeCar(door ? "Door" : "NoDoor", {door ? 0.0f : 40.0f, 1, 0}, door);
+        AreaOf(car, {8, 3, 8});
+        DriveVehicles* d = MakePlayer(car->transform()->position() + Vec3(-1.8f, -0.95f, 0));
+        Steps(2);
+        ASSERT_EQ(d->VehicleToDrive.get(), car);
+        for (int round = 0; round < 2; ++round) {
+            d->DriveVehicle();
+            Run(4.0f);
+            ASSERT_TRUE(d->IsDriving) << "round " << round;
+            d->ExitVehicle();
+            Steps(1);
+            for (int i = 0; i < 300 && !d->IsCarAnimationDone; ++i) Steps(1);
+            ASSERT_FALSE(d->IsDriving);
+            EXPECT_EQ(d->VehicleToDrive.get(), car) << "round " << round;
+            EXPECT_TRUE(d->VehicleDrivableNearby);
+            Run(1.0f);
+            EXPECT_EQ(d->VehicleToDrive.get(), car);
+        }
+        d->transform()->SetPosition(car->transform()->position() + Vec3(-15, -0.95f, 0));
+        Steps(3);
+        EXPECT_EQ(d->VehicleToDrive.get(), nullptr);
+        engine.Destroy(d->gameObject());
+        engine.Destroy(car->gameObject());
+        Steps(1);
+    }
+}
