@@ -33,6 +33,9 @@ void SetStride(int& field, int value) {
     field = value;
 }
 
+constexpr float kStuckSeconds = 12;
+constexpr float kStuckNear = 20;
+
 }  // namespace
 
 void TrafficsSettings::Fields(FieldList<TrafficsSettings>& f) {
@@ -218,7 +221,11 @@ void TrafficManager::Recycle() {
         const Vec3 at = car->transform()->position();
         const float d = glm::length(at - p);
         const Vec3 u = d <= 1e-5f ? Vec3(0) : (at - p) / d;
-        if (d > MaxSpawnRadius || (glm::dot(u, forward) < 0 && d > 0.7f * MinSpawnRadius)) {
+        // A car stuck where it stands (wedged, overturned, off its route, or held up for good by
+        // something that is not another driver) goes back to the pool, in view or not, unless the player
+        // is right beside it.
+        const bool stuck = car->stuckFor() > kStuckSeconds && d > kStuckNear;
+        if (stuck || d > MaxSpawnRadius || (glm::dot(u, forward) < 0 && d > 0.7f * MinSpawnRadius)) {
             car->gameObject()->SetActive(false);
             spawnedVehicles.erase(spawnedVehicles.begin() + static_cast<std::ptrdiff_t>(k));
         }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -27,6 +28,8 @@ float Cross(Vec2 a, Vec2 b) {
 // How far a car's centre reaches back to its tail, roughly: the part of it still in a crossing it is
 // leaving.
 constexpr float kTailReach = 3;
+// Farther than this from the line between the waypoints it drives between, a car has left its route.
+constexpr float kOffRoute = 4;
 }  // namespace
 
 KitVehicleAI::~KitVehicleAI() {
@@ -45,6 +48,7 @@ void KitVehicleAI::OnDisable() {
     RunningSet<KitVehicleAI>::Remove(running_);
     way_.count = 0;
     givingWay_ = false;
+    stuckFor_ = 0;
     // A driver that gets out leaves the car braked, not with the last throttle held.
     if (vehicle) vehicle->SetVehicleInputs(0, 0, 0, 0);
 }
@@ -53,9 +57,56 @@ float KitVehicleAI::StoppingDistance(float speed) const {
     return speed * speed / (2 * std::max(BrakingDeceleration, 0.1f));
 }
 
+float KitVehicleAI::Draw() const {
+    // splitmix64 over the driver's id and its count of draws.
+    std::uint64_t z = (static_cast<std::uint64_t>(GetInstanceID()) << 32) + draws_++ + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    return static_cast<float>(z >> 40) / static_cast<float>(1ull << 24);
+}
+
+KitVehicleAI::Cursor KitVehicleAI::Here() const {
+    KitWaypointPath* path = WaypointPath.get();
+    if (!path || CurrentWaypoint < 0 || CurrentWaypoint >= path->WaypointCount()) return {};
+    return {path, CurrentWaypoint};
+}
+
+int KitVehicleAI::ChoiceAt(const KitWaypointPath& path, int at) const {
+    const std::span<const int> offers = path.BranchesAt(at);
+    if (offers.empty()) return -1;
+    for (const Choice& c : choices_)
+        if (c.path == &path && c.at == at) return c.branch;
+    // Past the end of an open path there is no straight on: one of its ways on is taken.
+    const bool straightOn = path.NextIndex(at) >= 0;
+    int branch = -1;
+    if (!straightOn || TurnChance >= 1 || Draw() < TurnChance)
+        branch = offers[std::min(static_cast<std::size_t>(Draw() * static_cast<float>(offers.size())),
+                                 offers.size() - 1)];
+    choices_.push_back({&path, at, branch});
+    return branch;
+}
+
+KitVehicleAI::Cursor KitVehicleAI::Next(Cursor c) const {
+    if (!c.path || c.index < 0) return {};
+    if (const int b = ChoiceAt(*c.path, c.index); b >= 0) {
+        const KitWaypointBranch& branch = c.path->branches[static_cast<std::size_t>(b)];
+        KitWaypointPath* to = branch.path.get();
+        if (to && branch.to >= 0 && branch.to < to->WaypointCount()) return {to, branch.to};
+    }
+    const int n = c.path->NextIndex(c.index);
+    return n < 0 ? Cursor{} : Cursor{c.path, n};
+}
+
+Vec3 KitVehicleAI::PositionOf(Cursor c) const {
+    return c.path->GetWaypointPosition(c.index);
+}
+
 void KitVehicleAI::PlanWayAhead(const Vec3& position, float speed) {
     way_.count = 0;
     way_.speed = std::max(speed, 0.0f);
+    way_.leavesPath = false;
+    way_.yields = false;
     if (!GiveWayAtCrossings || !WaypointPath || WaypointPath->WaypointCount() == 0) return;
     const Vec3 fwd = Flat(transform()->forward());
     const Vec2 here(position.x, position.z);
@@ -64,14 +115,18 @@ void KitVehicleAI::PlanWayAhead(const Vec3& position, float speed) {
     way_.along[0] = -kTailReach;
     way_.points[1] = here;
     way_.along[1] = 0;
+    way_.givesWay[0] = WaypointPath->giveWay;
     way_.count = 2;
     const float reach = StoppingDistance(way_.speed) + CrossingLookAhead;
     float total = 0;
     Vec2 prev = here;
-    int idx = finished_ ? -1 : CurrentWaypoint;
-    for (int guard = 0; guard < 64 && idx >= 0 && way_.count < WayAhead::kMax && total < reach; ++guard) {
-        const Vec3 wp = WaypointPath->GetWaypointPosition(idx);
-        idx = WaypointPath->NextIndex(idx);
+    Cursor c = finished_ ? Cursor{} : Here();
+    for (int guard = 0; guard < 64 && c.path && way_.count < WayAhead::kMax && total < reach; ++guard) {
+        const Vec3 wp = PositionOf(c);
+        // The stretch that leads to a waypoint lies on that waypoint's path.
+        const bool yields = c.path->giveWay;
+        way_.leavesPath = way_.leavesPath || c.path != WaypointPath.get();
+        c = Next(c);
         Vec2 p(wp.x, wp.z);
         float d = glm::length(p - prev);
         if (d < 0.05f) continue;
@@ -80,14 +135,19 @@ void KitVehicleAI::PlanWayAhead(const Vec3& position, float speed) {
             d = reach - total;
         }
         total += d;
-        way_.points[static_cast<std::size_t>(way_.count)] = p;
-        way_.along[static_cast<std::size_t>(way_.count)] = total;
+        const auto k = static_cast<std::size_t>(way_.count);
+        way_.givesWay[k - 1] = yields;
+        way_.yields = way_.yields || yields;
+        way_.points[k] = p;
+        way_.along[k] = total;
+        way_.givesWay[k] = false;
         ++way_.count;
         prev = p;
     }
 }
 
-bool KitVehicleAI::GoesFirst(const KitVehicleAI& other, float mine, float theirs) const {
+bool KitVehicleAI::GoesFirst(const KitVehicleAI& other, float mine, float theirs, bool iYield,
+                             bool theyYield) const {
     // One held up by something in its way is not waited for: the wait could be for this very car.
     if (other.way_.speed < 0.5f && other.obstacle_ && !other.givingWay_) return true;
     // A car that can no longer stop short of the crossing (or is in it) has it.
@@ -96,6 +156,8 @@ bool KitVehicleAI::GoesFirst(const KitVehicleAI& other, float mine, float theirs
     };
     const bool me = committed(*this, mine), them = committed(other, theirs);
     if (me != them) return me;
+    // A turn gives way to the traffic going straight on.
+    if (iYield != theyYield) return theyYield;
     // Otherwise the one that gets there first; near enough a tie, the elder.
     const float tMe = mine / std::max(way_.speed, 2.0f), tThem = theirs / std::max(other.way_.speed, 2.0f);
     if (std::abs(tMe - tThem) > 0.25f) return tMe < tThem;
@@ -147,8 +209,9 @@ float KitVehicleAI::FollowSpeedLimit() {
 namespace {
 
 // The first point where two lines on the ground cross, as a distance along each; false when they do not.
+// segA, segB: the stretches of each line it lies on.
 bool FirstCrossing(const Vec2* a, const float* aAlong, int aCount, const Vec2* b, const float* bAlong,
-                   int bCount, float& alongA, float& alongB) {
+                   int bCount, float& alongA, float& alongB, int& segA, int& segB) {
     alongA = 1e9f;
     for (int i = 0; i + 1 < aCount; ++i) {
         const Vec2 p = a[i], r = a[i + 1] - a[i];
@@ -162,6 +225,8 @@ bool FirstCrossing(const Vec2* a, const float* aAlong, int aCount, const Vec2* b
             if (at < alongA) {
                 alongA = at;
                 alongB = bAlong[j] + u * glm::length(s);
+                segA = i;
+                segB = j;
             }
         }
     }
@@ -189,26 +254,40 @@ float KitVehicleAI::CrossingSpeedLimit(const Vec3& position, const Vec3& forward
     givingWay_ = false;
     if (way_.count < 2) return 1e9f;
     float limit = 1e9f;
-    const auto waitShortOf = [&](float crossing) {
+    const auto waitShortOf = [&](float crossing, float clearance) {
         givingWay_ = true;
-        limit = std::min(limit, StopWithin(crossing - CrossingClearance));
+        limit = std::min(limit, StopWithin(crossing - clearance));
     };
     const Vec2 here(position.x, position.z);
     for (const KitVehicleAI* other : RunningSet<KitVehicleAI>::All()) {
         if (other == this || other->way_.count < 2) continue;
-        // Drivers on one path follow one another; the obstacle sensors keep their gaps.
-        if (other->WaypointPath == WaypointPath) continue;
+        // Drivers on one path follow one another; the obstacle sensors keep their gaps. One about to turn
+        // off it may cross the other's way (a turn across the oncoming lane of the same road).
+        if (other->WaypointPath == WaypointPath && !way_.leavesPath && !other->way_.leavesPath) continue;
         const Vec2 d = other->way_.points[1] - here;
         if (glm::dot(d, d) > 80.0f * 80.0f) continue;
         const Vec3 of = Flat(other->transform()->forward());
         const float len = glm::length(of);
-        // Side by side or head to head in neighbouring lanes: nothing to settle.
-        if (len < 1e-4f || std::abs(glm::dot(forward, of / len)) > 0.9f) continue;
-        float mine = 0, theirs = 0;
-        if (!FirstCrossing(way_.points.data(), way_.along.data(), way_.count, other->way_.points.data(),
-                           other->way_.along.data(), other->way_.count, mine, theirs))
+        // Side by side or head to head in neighbouring lanes: nothing to settle, unless one is about to
+        // turn across the other.
+        if (len < 1e-4f ||
+            (std::abs(glm::dot(forward, of / len)) > 0.9f && !way_.yields && !other->way_.yields))
             continue;
-        if (!GoesFirst(*other, mine, theirs)) waitShortOf(mine);
+        float mine = 0, theirs = 0;
+        int segMine = 0, segTheirs = 0;
+        if (!FirstCrossing(way_.points.data(), way_.along.data(), way_.count, other->way_.points.data(),
+                           other->way_.along.data(), other->way_.count, mine, theirs, segMine, segTheirs))
+            continue;
+        if (!GoesFirst(*other, mine, theirs, way_.givesWay[static_cast<std::size_t>(segMine)],
+                       other->way_.givesWay[static_cast<std::size_t>(segTheirs)])) {
+            // Where the ways cross at a slant (a turn across a lane), the other car passes nearer a
+            // waiting one for the same distance short of the crossing: it waits further back.
+            const auto sm = static_cast<std::size_t>(segMine), st = static_cast<std::size_t>(segTheirs);
+            const Vec2 a = way_.points[sm + 1] - way_.points[sm];
+            const Vec2 b = other->way_.points[st + 1] - other->way_.points[st];
+            const float across = std::abs(Cross(a, b)) / std::max(glm::length(a) * glm::length(b), 1e-6f);
+            waitShortOf(mine, CrossingClearance / std::max(across, 0.5f));
+        }
     }
     // The player, on foot or at the wheel, always has the way: where the player's speed leads in the next
     // seconds is not driven into.
@@ -224,13 +303,14 @@ float KitVehicleAI::CrossingSpeedLimit(const Vec3& position, const Vec3& forward
             const Vec2 line[3] = {at - dir * kTailReach, at, at + dir * std::max(3 * speed, 6.0f)};
             const float lineAlong[3] = {-kTailReach, 0, std::max(3 * speed, 6.0f)};
             float mine = 0, theirs = 0;
+            int segMine = 0, segTheirs = 0;
             if (FirstCrossing(way_.points.data(), way_.along.data(), way_.count, line, lineAlong, 3, mine,
-                              theirs)) {
+                              theirs, segMine, segTheirs)) {
                 // Too close to stop short of the player's way, a car that can clear it before the player
                 // arrives goes on through rather than stopping in it.
                 const bool committed = mine - CrossingClearance < StoppingDistance(way_.speed) + 0.5f;
                 const float clearsIn = (mine + CrossingClearance) / std::max(way_.speed, 2.0f);
-                if (!committed || clearsIn >= theirs / speed) waitShortOf(mine);
+                if (!committed || clearsIn >= theirs / speed) waitShortOf(mine, CrossingClearance);
             }
         } else if (speed > 1 && heading < -0.9f && glm::dot(d, d) < 60.0f * 60.0f) {
             // Coming the other way too close to this car's lane (down the middle, or on the wrong side):
@@ -248,6 +328,8 @@ float KitVehicleAI::CrossingSpeedLimit(const Vec3& position, const Vec3& forward
 
 void KitVehicleAI::PlanRouteToCurrentWaypoint() {
     finished_ = false;
+    choices_.clear();
+    stuckFor_ = 0;
     if (!WaypointPath || WaypointPath->WaypointCount() == 0) {
         Log::Warning("KitVehicleAI {}: no waypoint path to plan a route on", name());
         return;
@@ -261,8 +343,12 @@ void KitVehicleAI::PlanRouteToCurrentWaypoint() {
     const Vec3 pos = transform()->position();
     const Vec3 wp = WaypointPath->GetWaypointPosition(CurrentWaypoint);
     if (glm::length(Flat(wp - pos)) < WaypointReachDistance) {
-        const int next = WaypointPath->NextIndex(CurrentWaypoint);
-        if (next >= 0) CurrentWaypoint = next;
+        const Cursor next = Next(Here());
+        if (next.path) {
+            choices_.clear();
+            WaypointPath = next.path;
+            CurrentWaypoint = next.index;
+        }
     }
     if (vehicle) vehicle->IsOn = true;
 }
@@ -281,42 +367,49 @@ void KitVehicleAI::SetVehicleSpeedAi(float speed) {
 }
 
 void KitVehicleAI::AdvanceWaypoint(const Vec3& position) {
-    const int n = WaypointPath->WaypointCount();
-    for (int guard = 0; guard < n; ++guard) {
-        const Vec3 wp = WaypointPath->GetWaypointPosition(CurrentWaypoint);
-        const int next = WaypointPath->NextIndex(CurrentWaypoint);
+    for (int guard = 0; guard < 64; ++guard) {
+        const Cursor here = Here();
+        if (!here.path) return;
+        const Vec3 wp = PositionOf(here);
+        const Cursor next = Next(here);
         bool reached = glm::length(Flat(wp - position)) < WaypointReachDistance;
-        if (!reached && next >= 0) {
+        if (!reached && next.path) {
             // Past the waypoint's perpendicular towards the next one counts too (wide corners), but only
             // heading that way: in a tight turn the waypoints across it lie "behind" a car that has not
             // got there yet.
-            const Vec3 seg = Flat(WaypointPath->GetWaypointPosition(next) - wp);
+            const Vec3 seg = Flat(PositionOf(next) - wp);
             const float segLength = glm::length(seg);
             reached = segLength > 1e-4f && glm::dot(Flat(position - wp), seg) > 0 &&
                       glm::length(Flat(position - wp)) < 3 * WaypointReachDistance &&
                       glm::dot(Flat(transform()->forward()), seg / segLength) > 0.5f;
         }
         if (!reached) return;
-        if (next < 0) {
+        if (!next.path) {
             finished_ = true;
             return;
         }
-        CurrentWaypoint = next;
+        // The way chosen here is spent: next time round it is chosen afresh.
+        std::erase_if(choices_, [&](const Choice& c) { return c.path == here.path && c.at == here.index; });
+        if (next.path != here.path) {
+            if (here.path->NextIndex(here.index) >= 0) ++turnsTaken_;
+            WaypointPath = next.path;
+        }
+        CurrentWaypoint = next.index;
     }
 }
 
 Vec3 KitVehicleAI::PointAhead(const Vec3& from, float distance) const {
-    // Walk from the vehicle to the current waypoint, then along the path.
+    // Walk from the vehicle to the current waypoint, then along the route.
     Vec3 p = from;
-    int idx = CurrentWaypoint;
+    Cursor c = Here();
     float left = distance;
-    for (int guard = 0; guard < 64 && idx >= 0; ++guard) {
-        const Vec3 wp = WaypointPath->GetWaypointPosition(idx);
+    for (int guard = 0; guard < 64 && c.path; ++guard) {
+        const Vec3 wp = PositionOf(c);
         const float d = glm::length(Flat(wp - p));
         if (d >= left) return p + (wp - p) * (left / std::max(d, 1e-4f));
         left -= d;
         p = wp;
-        idx = WaypointPath->NextIndex(idx);
+        c = Next(c);
     }
     return p;
 }
@@ -328,17 +421,17 @@ float KitVehicleAI::CurveSpeedLimit(const Vec3& position, float speed) const {
     const float reach = speed * speed / (2 * BrakingDeceleration) + 2 * MinLookAhead;
     Vec3 prev = position;
     float travelled = 0;
-    int idx = CurrentWaypoint;
-    for (int guard = 0; guard < 16 && idx >= 0 && travelled < reach; ++guard) {
-        const Vec3 wp = WaypointPath->GetWaypointPosition(idx);
-        const int nextIdx = WaypointPath->NextIndex(idx);
+    Cursor c = Here();
+    for (int guard = 0; guard < 16 && c.path && travelled < reach; ++guard) {
+        const Vec3 wp = PositionOf(c);
+        const Cursor nextCursor = Next(c);
         travelled += glm::length(Flat(wp - prev));
-        if (nextIdx < 0) {
+        if (!nextCursor.path) {
             // End of an open path: stop there.
             limit = std::min(limit, std::sqrt(2 * BrakingDeceleration * std::max(0.0f, travelled - SafeGap)));
             break;
         }
-        const Vec3 next = WaypointPath->GetWaypointPosition(nextIdx);
+        const Vec3 next = PositionOf(nextCursor);
         const Vec3 a = Flat(wp - prev), b = Flat(next - wp);
         const float la = glm::length(a), lb = glm::length(b);
         if (la > 1e-3f && lb > 1e-3f) {
@@ -359,13 +452,14 @@ float KitVehicleAI::CurveSpeedLimit(const Vec3& position, float speed) const {
             }
         }
         prev = wp;
-        idx = nextIdx;
+        c = nextCursor;
     }
     return limit;
 }
 
 float KitVehicleAI::ObstacleSpeedLimit(const Vec3& position, const Vec3& forward, float speed) {
     obstacle_ = false;
+    obstacleIsDriver_ = false;
     player_ = false;
     const float range = speed * speed / (2 * BrakingDeceleration) + ObstacleDetectDistance;
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward)) * SensorHalfWidth;
@@ -391,7 +485,13 @@ float KitVehicleAI::ObstacleSpeedLimit(const Vec3& position, const Vec3& forward
             }
             if (isPlayer) player_ = true;
             obstacle_ = true;
-            nearest = std::min(nearest, hit.distance);
+            if (hit.distance < nearest) {
+                nearest = hit.distance;
+                // Another driver ahead moves on in its own time; anything else may be there for good.
+                const Rigidbody* body = hit.collider->attachedRigidbody();
+                const KitVehicleAI* ai = body ? body->gameObject()->GetComponent<KitVehicleAI>() : nullptr;
+                obstacleIsDriver_ = ai && ai->isActiveAndEnabled();
+            }
             break;
         }
     }
@@ -399,6 +499,24 @@ float KitVehicleAI::ObstacleSpeedLimit(const Vec3& position, const Vec3& forward
     const float free = nearest - SafeGap;
     if (free <= 0) return 0;
     return std::sqrt(2 * BrakingDeceleration * free) * 0.8f;
+}
+
+void KitVehicleAI::UpdateStuck(const Vec3& position, float speed) {
+    // Standing still while it means to drive, off its route, on its side, or held up by something that
+    // is not another driver (a parked car, a wall): a car queued behind another or waiting to cross is
+    // not stuck.
+    bool offRoute = false;
+    if (const Cursor here = Here(); here.path && here.index > 0) {
+        const Vec3 a = Flat(here.path->GetWaypointPosition(here.index - 1)), b = Flat(PositionOf(here));
+        const Vec3 ab = b - a, p = Flat(position);
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        offRoute = glm::length(p - (a + ab * t)) > kOffRoute;
+    }
+    const bool held = stopped_ || finished_ || player_;
+    const bool stuck =
+        !held && std::abs(speed) < 0.5f &&
+        (targetSpeed_ > 1 || offRoute || transform()->up().y < 0.5f || (obstacle_ && !obstacleIsDriver_));
+    stuckFor_ = stuck ? stuckFor_ + Time::fixedDeltaTime() : 0;
 }
 
 void KitVehicleAI::FixedUpdate() {
@@ -437,6 +555,7 @@ void KitVehicleAI::FixedUpdate() {
     wanted = std::min(wanted, FollowSpeedLimit());
     if (player_) wanted = 0;
     targetSpeed_ = wanted;
+    UpdateStuck(pos, speed);
 
     const float err = wanted - speed;
     float throttle = 0, brake = 0;
@@ -475,6 +594,7 @@ void KitVehicleAI::Fields(FieldList<KitVehicleAI>& f) {
     f("CrossingClearance", &KitVehicleAI::CrossingClearance);
     f("FollowGap", &KitVehicleAI::FollowGap);
     f("PlayerClearance", &KitVehicleAI::PlayerClearance);
+    f("TurnChance", &KitVehicleAI::TurnChance);
 }
 
 CD_COMPONENT(KitVehicleAI);

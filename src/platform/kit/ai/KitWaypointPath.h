@@ -1,6 +1,9 @@
 #pragma once
 // A path of waypoints: the child objects of this object in sibling order, with their world positions
-// copied into a plain array for cheap per-frame look-ups by walkers and drivers.
+// copied into a plain array for cheap per-frame look-ups by walkers and drivers. A path may branch: after
+// one of its waypoints a driver may go on along another path (a turn at a junction), and a path that ends
+// may lead on into another.
+#include <span>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -12,6 +15,16 @@ namespace platform {
 template <class T>
 class FieldList;
 
+class KitWaypointPath;
+
+// Where a driver may leave a path: after waypoint `at`, on to waypoint `to` of `path`.
+struct KitWaypointBranch {
+    int at = 0;
+    Ref<KitWaypointPath> path;
+    int to = 0;
+    static void Fields(FieldList<KitWaypointBranch>& f);
+};
+
 class KitWaypointPath : public Component {
 public:
     // The waypoint objects, in sibling order.
@@ -20,10 +33,16 @@ public:
     std::vector<Vec3> waypointPositions;
     // Whether walking past the last waypoint continues at the first.
     bool loop = false;
+    // The ways off this path, in any order.
+    std::vector<KitWaypointBranch> branches;
+    // Drivers on this path let those on other paths go first where their ways cross (a turn across a
+    // junction gives way to the traffic going straight on).
+    bool giveWay = false;
 
     void Awake() override;
 
-    // Rebuilds both lists from the current children; call after adding, removing or moving waypoints.
+    // Rebuilds both lists from the current children; call after adding, removing or moving waypoints, or
+    // after changing branches.
     void RefreshWaypoints();
 
     int WaypointCount() const { return static_cast<int>(waypointPositions.size()); }
@@ -36,8 +55,21 @@ public:
     int GetClosestWaypoint(const Vec3& position) const;
     // The index after index: wraps on a looping path, -1 past the end of an open one.
     int NextIndex(int index) const;
+    // The branches leaving after waypoint index, as positions in `branches`.
+    std::span<const int> BranchesAt(int index) const;
+
+    void Start() override;
 
     static void Fields(FieldList<KitWaypointPath>& f);
+
+private:
+    void IndexBranches() const;
+    // Branches grouped by the waypoint they leave from: those of waypoint i are
+    // byWaypoint_[firstAt_[i] .. firstAt_[i + 1]).
+    // Regrouped on a look-up when the branches or waypoints changed since (paths set up in code).
+    mutable std::vector<int> byWaypoint_;
+    mutable std::vector<int> firstAt_;
+    mutable std::size_t indexedBranches_ = 0;
 };
 
 }  // namespace platform

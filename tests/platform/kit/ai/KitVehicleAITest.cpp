@@ -230,3 +230,178 @@ TEST_F(KitVehicleAITest, GivesThePlayerTheWayAcrossAndComingTheOtherWay) {
         EXPECT_GT(ai->transform()->position().z, 60) << "and drove on once the player had gone by";
     }
 }
+
+namespace {
+
+// A crossroads of two-lane roads through the origin, one lane each way: the eastbound lane with a right
+// turn south and a left turn north, each a quarter circle of its own path leading on into the lane it
+// joins (the way the city's junctions are laid out).
+struct Crossroads {
+    KitWaypointPath* east;   // z = -2.5, x -80 .. 80
+    KitWaypointPath* west;   // z = 2.5, x 80 .. -80
+    KitWaypointPath* south;  // x = -2.5, z 80 .. -80
+    KitWaypointPath* north;  // x = 2.5, z -80 .. 80
+    KitWaypointPath* right;  // east -> south
+    KitWaypointPath* left;   // east -> north
+};
+
+std::vector<Vec3> Straight(Vec3 from, Vec3 step, int n) {
+    std::vector<Vec3> out;
+    for (int i = 0; i < n; ++i) out.push_back(from + step * static_cast<float>(i));
+    return out;
+}
+
+std::vector<Vec3> QuarterCircle(Vec3 centre, Vec3 start, Vec3 end, int steps) {
+    std::vector<Vec3> out;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = 1.5707963f * static_cast<float>(i) / static_cast<float>(steps);
+        out.push_back(centre + start * std::cos(t) + end * std::sin(t));
+    }
+    return out;
+}
+
+Crossroads MakeCrossroads() {
+    Crossroads c{};
+    // Waypoints every 10 m with one 8 m short of the middle on each way in, where the turns begin.
+    c.east = Path(Straight({-78, 0, -2.5f}, {10, 0, 0}, 17), false);   // ..., -8, 2, ...
+    c.west = Path(Straight({78, 0, 2.5f}, {-10, 0, 0}, 17), false);    // ..., 8, -2, ...
+    c.south = Path(Straight({-2.5f, 0, 78}, {0, 0, -10}, 17), false);  // ..., 8, -2, -12, ...
+    c.north = Path(Straight({2.5f, 0, -78}, {0, 0, 10}, 17), false);   // ..., -8, 2, 12, ...
+    c.right = Path(QuarterCircle({-8, 0, -8}, {0, 0, 5.5f}, {5.5f, 0, 0}, 4), false);
+    c.left = Path(QuarterCircle({-8, 0, 8}, {0, 0, -10.5f}, {10.5f, 0, 0}, 7), false);
+    c.right->giveWay = c.left->giveWay = true;
+    // East's waypoint 7 is at x = -8: the turns start there and join south at z = -8 / north at z = 8,
+    // going on at the next waypoint of each.
+    c.east->branches = {{7, c.right, 0}, {7, c.left, 0}};
+    c.right->branches = {{4, c.south, 9}};  // south's waypoint 9 is at z = -12
+    c.left->branches = {{7, c.north, 9}};   // north's waypoint 9 is at z = 12
+    return c;
+}
+
+float DistanceToLine(const std::vector<Vec3>& line, Vec3 p) {
+    p.y = 0;
+    float best = 1e9f;
+    for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+        Vec3 a = line[i], b = line[i + 1];
+        a.y = b.y = 0;
+        const Vec3 ab = b - a;
+        const float t = std::clamp(glm::dot(p - a, ab) / std::max(glm::dot(ab, ab), 1e-6f), 0.0f, 1.0f);
+        best = std::min(best, glm::length(p - (a + ab * t)));
+    }
+    return best;
+}
+
+}  // namespace
+
+// Where its path branches a driver turns off as often as it is told to, round the turn and on along the
+// lane it joins, keeping to the line all the way; told not to, it goes straight on.
+TEST_F(KitVehicleAITest, TurnsOffAtABranchRoundTheTurnAndOnAlongTheLaneItJoins) {
+    const struct {
+        const char* what;
+        float chance;
+        int branch;  // which of east's branches it is made to take (-1: none)
+    } cases[] = {{"straight on", 0, -1}, {"right", 1, 0}, {"left", 1, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine world;
+        car_rig::FlatGround(300);
+        Crossroads x = MakeCrossroads();
+        if (c.branch >= 0) x.east->branches = {x.east->branches[static_cast<std::size_t>(c.branch)]};
+        KitVehicleAI* ai = TrafficCar("Traffic", {-75, 0.3f, -2.5f}, 90, x.east, 1);
+        ai->VehicleSpeed = 10;
+        ai->TurnChance = c.chance;
+        // The line it should keep to.
+        std::vector<Vec3> route = x.east->waypointPositions;
+        const KitWaypointPath* onto = c.branch < 0 ? nullptr : c.branch == 0 ? x.south : x.north;
+        if (onto) {
+            const KitWaypointPath* turn = c.branch == 0 ? x.right : x.left;
+            route.resize(8);
+            route.insert(route.end(), turn->waypointPositions.begin(), turn->waypointPositions.end());
+            route.insert(route.end(), onto->waypointPositions.begin() + 9, onto->waypointPositions.end());
+        }
+        float worst = 0;
+        for (int i = 0; i < 1500; ++i) {
+            world.Tick(0.02f);
+            worst = std::max(worst, DistanceToLine(route, ai->transform()->position()));
+        }
+        EXPECT_EQ(ai->turnsTaken(), onto ? 1 : 0);
+        EXPECT_EQ(ai->WaypointPath.get(), onto ? onto : x.east);
+        const Vec3 at = ai->transform()->position();
+        if (c.branch == 0) {
+            EXPECT_LT(at.z, -60);
+        } else if (c.branch == 1) {
+            EXPECT_GT(at.z, 60);
+        } else {
+            EXPECT_GT(at.x, 60);
+        }
+        EXPECT_LT(worst, 1.25f);
+        EXPECT_GT(ai->transform()->up().y, 0.95f);
+    }
+}
+
+// A driver turning left across the oncoming lane waits for the car coming straight on, though it would
+// have got to the crossing first, and turns once it has gone by.
+TEST_F(KitVehicleAITest, ATurnAcrossTheOncomingLaneGivesWayToTheCarGoingStraightOn) {
+    Crossroads x = MakeCrossroads();
+    x.east->branches = {x.east->branches[1]};
+    KitVehicleAI* turner = TrafficCar("Turner", {-40, 0.3f, -2.5f}, 90, x.east, 4);
+    KitVehicleAI* oncoming = TrafficCar("Oncoming", {47, 0.3f, 2.5f}, -90, x.west, 4);
+    turner->TurnChance = 1;
+    turner->VehicleSpeed = oncoming->VehicleSpeed = 9;
+    float closest = 1e9f;
+    bool waited = false;
+    int oncomingPassed = -1, turnerCrossed = -1;
+    for (int i = 0; i < 1500; ++i) {
+        Steps(1);
+        const Vec3 t = turner->transform()->position(), o = oncoming->transform()->position();
+        closest = std::min(closest, glm::length(t - o));
+        waited = waited || turner->givingWay();
+        if (oncomingPassed < 0 && o.x < -3) oncomingPassed = i;
+        if (turnerCrossed < 0 && t.z > 2.5f) turnerCrossed = i;
+    }
+    EXPECT_TRUE(waited);
+    EXPECT_FALSE(oncoming->givingWay());
+    ASSERT_GE(oncomingPassed, 0);
+    ASSERT_GE(turnerCrossed, 0) << "the turner never turned";
+    EXPECT_LT(oncomingPassed, turnerCrossed);
+    EXPECT_GT(closest, 3.0f);  // 1.2 m between the two cars' sides at the nearest
+    EXPECT_EQ(turner->WaypointPath.get(), x.north);
+    EXPECT_GT(turner->transform()->position().z, 40);
+}
+
+// A car held up by a wall counts as stuck (the traffic takes such a car off the road); one held up by
+// another driver, or told to stop, does not.
+TEST_F(KitVehicleAITest, StuckOnlyWhenHeldUpByWhatIsNotADriver) {
+    const struct {
+        const char* what;
+        bool wall, driverAhead, stopped;
+        bool stuck;
+    } cases[] = {{"a wall across the lane", true, false, false, true},
+                 {"queued behind a driver", false, true, false, false},
+                 {"told to stop", false, false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine world;
+        car_rig::FlatGround(300);
+        KitWaypointPath* path = Path({{0, 0, 0}, {0, 0, 50}, {0, 0, 100}, {0, 0, 150}}, false);
+        KitVehicleAI* ai = TrafficCar("Traffic", {0, 0.3f, -5}, 0, path, 0);
+        ai->VehicleSpeed = 10;
+        if (c.wall) {
+            GameObject* wall = GameObject::Create("Wall");
+            wall->transform()->SetPosition({0, 1, 30});
+            wall->AddComponent<BoxCollider>()->size = {10, 2, 1};
+        }
+        if (c.driverAhead) {
+            KitVehicleAI* ahead = TrafficCar("Ahead", {0, 0.3f, 25}, 0, path, 1);
+            ahead->StopVehicleAi();
+        }
+        if (c.stopped) ai->StopVehicleAi();
+        for (int i = 0; i < 1000; ++i) world.Tick(0.02f);
+        EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.5f);
+        if (c.stuck) {
+            EXPECT_GT(ai->stuckFor(), 8.0f);
+        } else {
+            EXPECT_EQ(ai->stuckFor(), 0.0f);
+        }
+    }
+}
