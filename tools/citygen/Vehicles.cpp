@@ -14,6 +14,10 @@ namespace citygen {
 
 namespace {
 
+// Vehicles are on their own physics layer, which the traffic's spawn test looks at: no traffic car is
+// placed into a parked one.
+constexpr int kVehicleLayer = 8;
+
 Json Renderer(const char* shape, Rgb c, Rgb emission = {}) {
     Json mat = {{"color", Color(c)}};
     if (emission.r > 0 || emission.g > 0 || emission.b > 0) mat["emission"] = Color(emission);
@@ -259,6 +263,7 @@ Json Car(const CarShape& s, const Tuning& t) {
     const float height = s.clearance + s.bodyHeight + s.cabinHeight;
     Json root = {
         {"name", s.name},
+        {"layer", kVehicleLayer},
         {"components",
          {{{"type", "Rigidbody"}, {"mass", s.mass}, {"angularDrag", 0.05}, {"interpolation", "Interpolate"}},
           {{"type", "BoxCollider"},
@@ -309,6 +314,7 @@ Json Bike(const std::string& name, float length, float wheelR, float mass, Rgb c
     kit["RearWheelMesh"] = Ref("Body/WheelRear");
     kit["HandleBar"] = Ref("Body/HandleBar");
     Json root = {{"name", name},
+                 {"layer", kVehicleLayer},
                  {"components",
                   {{{"type", "Rigidbody"}, {"mass", mass}, {"interpolation", "Interpolate"}},
                    {{"type", "BoxCollider"},
