@@ -29,6 +29,8 @@ constexpr float kOffRoad = 30;
 constexpr float kJumpDistance = 10;
 // Bends are measured over this much road either side of a point.
 constexpr float kBendHalfLength = 6;
+// A car this close to a road point is on the road.
+constexpr float kOnRoad = 6;
 // Stuck this many stop-follow distances from the target or closer, the car has got as near as it will.
 constexpr float kStuckNearStops = 2;
 // What is ahead is looked for with a box the car's width swept from its nose at body height (above
@@ -246,10 +248,13 @@ Vec3 PhysicsCarAI::AvoidAhead(const Vec3& pos, const Vec3& aim, const Vec3& targ
     }
     if (!found || !hit.collider || hit.collider->transform()->IsChildOf(transform())) return aim;
     const Rigidbody* rb = hit.collider->attachedRigidbody();
-    // What moves is passed; what stands only off the planned way (driving straight at the target past
-    // a lamp post or a tree), since the way keeps clear of it. Never the target itself.
+    // What moves is passed; what stands only where no road is under the car (driving straight at the
+    // target, or across a yard back to the road), since the roads' way keeps clear of it. Never the
+    // target itself.
     const bool moving = rb && !rb->isKinematic;
-    if (!moving && !direct_) return aim;
+    if (!moving && !direct_ && roads_ && roads_->NodeCount() > 0 &&
+        glm::length(Flat(roads_->Node(roads_->Nearest(pos)) - pos)) < kOnRoad)
+        return aim;
     if (glm::length(Flat(hit.point - targetPos)) < kTargetClearance) return aim;
     obstacleAt = hit.distance;
     const Vec3 side = glm::normalize(glm::cross(Vec3(0, 1, 0), forward));
