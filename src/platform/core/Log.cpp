@@ -16,6 +16,7 @@ std::vector<Log::Line>& Lines() {
     return lines;
 }
 bool g_console = true;
+bool g_debug = false;
 // Worker threads (the backend's dependency check) log too.
 std::mutex g_mutex;
 constexpr std::size_t kMaxCaptured = 10000;
@@ -43,13 +44,16 @@ void Log::Write(LogLevel level, std::string_view message) {
             case LogLevel::Error:
                 Logger().error("{}", message);
                 break;
+            case LogLevel::Debug:
+                Logger().debug("{}", message);
+                break;
         }
     }
     auto& lines = Lines();
     if (lines.size() >= kMaxCaptured) lines.erase(lines.begin(), lines.begin() + kMaxCaptured / 2);
     lines.push_back({level, std::string(message)});
     if (Trace::Enabled()) {
-        static const char* names[] = {"info", "warning", "error"};
+        static const char* names[] = {"info", "warning", "error", "debug"};
         Trace::Write("log", {{"level", names[static_cast<int>(level)]}, {"message", std::string(message)}});
     }
 }
@@ -70,6 +74,13 @@ bool Log::Contains(std::string_view text, LogLevel level) {
 }
 void Log::SetConsole(bool on) {
     g_console = on;
+}
+void Log::SetDebug(bool on) {
+    g_debug = on;
+    Logger().set_level(on ? spdlog::level::debug : spdlog::level::info);
+}
+bool Log::DebugEnabled() {
+    return g_debug;
 }
 
 }  // namespace platform

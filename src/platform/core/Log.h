@@ -8,10 +8,15 @@
 
 namespace platform {
 
-enum class LogLevel { Info, Warning, Error };
+// Debug lines (per-frame measurements) are written only while SetDebug(true) is in force.
+enum class LogLevel { Info, Warning, Error, Debug };
 
 class Log {
 public:
+    template <class... A>
+    static void Debug(fmt::format_string<A...> f, A&&... a) {
+        if (DebugEnabled()) Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A>
     static void Info(fmt::format_string<A...> f, A&&... a) {
         Write(LogLevel::Info, fmt::format(f, std::forward<A>(a)...));
@@ -36,6 +41,8 @@ public:
     static bool Contains(std::string_view text, LogLevel level);
     // Quiet mode keeps lines off the console (tests); they are still captured and traced.
     static void SetConsole(bool on);
+    static void SetDebug(bool on);
+    static bool DebugEnabled();
 };
 
 }  // namespace platform
