@@ -18,6 +18,7 @@ void KitCharacterAI::Fields(FieldList<KitCharacterAI>& f) {
     f("WaypointReachDistance", &KitCharacterAI::WaypointReachDistance);
     f("ShouldPlayerAttack", &KitCharacterAI::ShouldPlayerAttack);
     f("FleeWhenAttacked", &KitCharacterAI::FleeWhenAttacked);
+    f("isFemale", &KitCharacterAI::isFemale);
     f("FleeDistance", &KitCharacterAI::FleeDistance);
     f("AttackDistance", &KitCharacterAI::AttackDistance);
     f("AttackDamage", &KitCharacterAI::AttackDamage);

@@ -27,6 +27,8 @@ public:
     float AttackDamage = 10;
     float AttackRate = 1;  // blows per second
     float TargetCheckInterval = 0.5f;
+    // Picks the female voice for the sounds this character makes.
+    bool isFemale = false;
 
     Ref<Transform> Target;
     bool PathCompleted = false;
