@@ -1,0 +1,9 @@
+#include "missions/WantedStarEvents.h"
+
+namespace game {
+
+WantedStarEvents::WantedStarEvents() {
+    current_ = this;
+}
+
+}  // namespace game
