@@ -474,6 +474,64 @@ bool HudPictures(const std::string& dir) {
 
 }  // namespace
 
+// The minimap's markers: white shapes on a dark outline, tinted by each marker's colour in the game.
+bool MapIcons(const std::string& dir) {
+    bool ok = true;
+    const Rgba outline{25, 25, 30, 255}, white{255, 255, 255, 255};
+    const float kPi = 3.14159265f;
+    {
+        // The player's arrow, pointing up (the heading).
+        Canvas c(64, 64, {0, 0, 0, 0});
+        Triangle(c, 32, 2, 60, 60, 32, 46, outline);
+        Triangle(c, 32, 2, 4, 60, 32, 46, outline);
+        Triangle(c, 32, 10, 53, 53, 32, 41, white);
+        Triangle(c, 32, 10, 11, 53, 32, 41, white);
+        ok &= Write(dir, "map_arrow.png", c);
+    }
+    {
+        Canvas c(64, 64, {0, 0, 0, 0});
+        c.Circle(32, 32, 28, outline);
+        c.Circle(32, 32, 22, white);
+        ok &= Write(dir, "map_dot.png", c);
+    }
+    {
+        // A waiting person: a head over shoulders, in a round badge.
+        Canvas c(64, 64, {0, 0, 0, 0});
+        c.Circle(32, 32, 30, outline);
+        c.Circle(32, 32, 25, white);
+        c.Circle(32, 22, 8, outline);
+        c.RoundRect(19, 33, 45, 52, 9, outline);
+        ok &= Write(dir, "map_person.png", c);
+    }
+    {
+        // A drop-off flag on its pole.
+        Canvas c(64, 64, {0, 0, 0, 0});
+        c.RoundRect(14, 4, 24, 62, 3, outline);
+        Triangle(c, 20, 4, 60, 18, 20, 34, outline);
+        c.RoundRect(17, 7, 21, 59, 1, white);
+        Triangle(c, 23, 10, 51, 18, 23, 28, white);
+        ok &= Write(dir, "map_flag.png", c);
+    }
+    {
+        // An activity's entry: a five-pointed star.
+        Canvas c(64, 64, {0, 0, 0, 0});
+        auto star = [&](float outer, float inner, Rgba col) {
+            for (int k = 0; k < 5; ++k) {
+                const float a0 = -kPi / 2 + static_cast<float>(k) * 2 * kPi / 5;
+                const float a1 = a0 + kPi / 5, a2 = a0 - kPi / 5;
+                Triangle(c, 32 + outer * std::cos(a0), 33 + outer * std::sin(a0), 32 + inner * std::cos(a1),
+                         33 + inner * std::sin(a1), 32 + inner * std::cos(a2), 33 + inner * std::sin(a2),
+                         col);
+            }
+            c.Circle(32, 33, inner, col);
+        };
+        star(31, 14, outline);
+        star(24, 10, white);
+        ok &= Write(dir, "map_star.png", c);
+    }
+    return ok;
+}
+
 int main(int argc, char** argv) {
     const std::string dir = argc > 1 ? argv[1] : "assets/ui";
     bool ok = true;
@@ -523,5 +581,6 @@ int main(int argc, char** argv) {
     ok &= HudPictures(dir);
     ok &= ModeThumbnails(dir);
     ok &= WantedStars(dir);
+    ok &= MapIcons(dir);
     return ok ? 0 : 1;
 }

@@ -16,7 +16,7 @@ void MinimapRenderer::Highlight(MinimapItem* item) {
         Log::Warning("MinimapRenderer: Highlight called without an item");
         return;
     }
-    if (IsHighlighted(item)) return;
+    if (HighlightedHere(item)) return;
     highlighted_.emplace_back(item);
 }
 
@@ -29,12 +29,18 @@ void MinimapRenderer::ClearHighlights() {
     highlighted_.clear();
 }
 
-bool MinimapRenderer::IsHighlighted(const MinimapItem* item) const {
-    if (!item) return false;
+bool MinimapRenderer::HighlightedHere(const MinimapItem* item) const {
     for (const auto& r : highlighted_) {
         if (r.get() == item) return true;
     }
     return false;
+}
+
+bool MinimapRenderer::IsHighlighted(const MinimapItem* item) const {
+    if (!item) return false;
+    // One level only, so that two views naming each other cannot loop.
+    const MinimapRenderer* other = highlightsFrom.get();
+    return HighlightedHere(item) || (other && other->HighlightedHere(item));
 }
 
 std::vector<MinimapItem*> MinimapRenderer::highlightedItems() const {
@@ -120,6 +126,7 @@ void MinimapRenderer::Fields(FieldList<MinimapRenderer>& f) {
     f("corner", &MinimapRenderer::corner);
     f("screenSize", &MinimapRenderer::screenSize);
     f("pulseSpeed", &MinimapRenderer::pulseSpeed);
+    f("highlightsFrom", &MinimapRenderer::highlightsFrom);
 }
 
 CD_COMPONENT(MinimapRenderer);

@@ -39,6 +39,8 @@ public:
     MinimapCorner corner = MinimapCorner::TopRight;
     float screenSize = 0.28f;  // side of the map as a fraction of the screen height
     float pulseSpeed = 2;      // highlight pulses per second
+    // Another view whose highlights this one shows too (the big map beside the minimap).
+    Ref<MinimapRenderer> highlightsFrom;
 
     // What the HUD draws for one marker.
     struct Icon {
@@ -76,6 +78,7 @@ public:
     static void Fields(FieldList<MinimapRenderer>& f);
 
 private:
+    bool HighlightedHere(const MinimapItem* item) const;
     std::vector<Ref<MinimapItem>> highlighted_;
     float pulseTime_ = 0;
     float pulse_ = 0;

@@ -253,10 +253,11 @@ void UiRenderer::AddImage(const ui::DrawItem& item, std::vector<Vertex>& out) {
         }
     }
     // uv follows the position inside the (aspect-fitted) rectangle; the sprite's top row is v = 0.
+    // uvRect then picks the part of the sprite shown.
+    const Vec4& uv = item.uvRect;
     auto vertex = [&](Vec2 p) {
-        return Vertex{place(p),
-                      {(p.x - r.x) / std::max(r.width, 1e-6f), (p.y - r.y) / std::max(r.height, 1e-6f)},
-                      color};
+        const float u = (p.x - r.x) / std::max(r.width, 1e-6f), v = (p.y - r.y) / std::max(r.height, 1e-6f);
+        return Vertex{place(p), {uv.x + u * uv.z, uv.y + v * uv.w}, color};
     };
     auto quad = [&](float x0, float y0, float x1, float y1) {
         const Vertex a = vertex({x0, y0}), b = vertex({x1, y0}), c = vertex({x1, y1}), d = vertex({x0, y1});

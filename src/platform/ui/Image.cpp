@@ -15,6 +15,7 @@ void Image::Fields(FieldList<Image>& f) {
     f("fillClockwise", &Image::fillClockwise);
     f("preserveAspect", &Image::preserveAspect);
     f("raycastTarget", &Image::raycastTarget);
+    f("uvRect", &Image::uvRect);
 }
 CD_COMPONENT(Image);
 

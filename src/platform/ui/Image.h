@@ -43,6 +43,8 @@ public:
     bool fillClockwise = true;
     bool preserveAspect = false;
     bool raycastTarget = true;
+    // The part of the sprite shown: left, top, width and height as fractions of the picture (a map's window).
+    Vec4 uvRect{0, 0, 1, 1};
 
     // Multiplied into color by a button or other control showing its state; not designer data.
     Color stateTint;

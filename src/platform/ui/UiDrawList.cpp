@@ -35,6 +35,7 @@ std::vector<DrawItem> BuildDrawList() {
                 item.fillOrigin = img->fillOrigin;
                 item.fillClockwise = img->fillClockwise;
                 item.preserveAspect = img->preserveAspect;
+                item.uvRect = img->uvRect;
                 if (item.fillAmount <= 0) continue;
             } else if (const auto* txt = ui_detail::As<Text>(*c)) {
                 if (!txt->isActiveAndEnabled() || txt->text.empty()) continue;

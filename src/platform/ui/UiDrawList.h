@@ -41,6 +41,7 @@ struct DrawItem {
     int fillOrigin = 0;
     bool fillClockwise = true;
     bool preserveAspect = false;
+    Vec4 uvRect{0, 0, 1, 1};  // left, top, width, height of the sprite shown, as fractions
 
     // Texts.
     std::string text;

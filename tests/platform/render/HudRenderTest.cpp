@@ -162,3 +162,23 @@ TEST_F(HudRenderTest, ALabelThatDoesNotFitIsWrappedAndShrunkIntoItsRectangle) {
         engine.Tick(0.016f);
     }
 }
+
+TEST_F(HudRenderTest, AnImageShowsOnlyThePartOfItsSpriteItsUvRectNames) {
+    // A 4 x 4 sprite in four coloured quarters; the image shows its bottom-right quarter only (blue).
+    std::vector<std::uint8_t> px(4 * 4 * 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 4; ++x) {
+            const std::uint8_t c[4][3] = {{255, 0, 0}, {0, 255, 0}, {255, 255, 0}, {0, 0, 255}};
+            const int q = (y >= 2 ? 2 : 0) + (x >= 2 ? 1 : 0);
+            std::uint8_t* p = &px[static_cast<std::size_t>((y * 4 + x) * 4)];
+            p[0] = c[q][0], p[1] = c[q][1], p[2] = c[q][2], p[3] = 255;
+        }
+    }
+    Image* map = Rect("Map", canvas, 400, 160, 400, 400)->AddComponent<Image>();
+    map->sprite = Sprite::FromPixels(4, 4, px, "quarters");
+    map->uvRect = {0.5f, 0.5f, 0.5f, 0.5f};
+    const Picture pic = Frame();
+    // Away from the edges, where the filtering blends in the next texel.
+    for (auto [x, y] : {std::pair{125, 65}, {175, 65}, {125, 115}, {175, 115}, {150, 90}})
+        EXPECT_TRUE(Near(PixelAt(pic, x, y), {0, 0, 255}, 8)) << x << ", " << y;
+}
