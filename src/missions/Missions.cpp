@@ -61,10 +61,14 @@ void Missions::Fields(FieldList<Missions>& f) {
     f("missionList", &Missions::missionList);
     f("missionItem", &Missions::missionItem);
     f("content", &Missions::content);
+    f("closeButton", &Missions::closeButton);
 }
 
 void Missions::Awake() {
     if (!WakeUp()) return;
+    if (auto* open = MissionButton ? MissionButton->GetComponent<Button>() : nullptr)
+        open->onClick.Add(this, &Missions::ShowMissionPopup);
+    if (closeButton) closeButton->onClick.Add(this, &Missions::CloseMissionPopup);
     BuildRows();
 }
 

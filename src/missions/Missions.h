@@ -14,6 +14,7 @@
 #include "platform/core/Sequence.h"
 
 namespace platform {
+class Button;
 class CanvasGroup;
 class RectTransform;
 class Text;
@@ -41,6 +42,8 @@ public:
     std::shared_ptr<MissionListSo> missionList;
     platform::Ref<platform::GameObject> missionItem;
     platform::Ref<platform::RectTransform> content;
+    // The popup's close button; MissionButton's own button opens the popup.
+    platform::Ref<platform::Button> closeButton;
 
     // Marks every mission with this number completed.
     void GetMissionsCollectButton(std::int32_t Index);

@@ -5,7 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/storage/SaveStore.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using namespace game;

@@ -11,7 +11,7 @@
 #include "platform/kit/character/KitCharacter.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
-#include "platform/storage/TempDataDir.h"
+#include "support/TempDataDir.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
