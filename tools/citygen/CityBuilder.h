@@ -171,8 +171,15 @@ std::vector<std::pair<std::string, Json>> PolicePrefabs(const Json& policeCar);
 // Adds the wanted level's managers and the police cars' spawn points to the city.
 void PoliceObjects(Json& city);
 
-// Top-down picture of the records; returns false when the file cannot be written.
-bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels);
+// The square of the world a map picture covers: its left edge, its top (north) edge and its side.
+struct MapFrame {
+    float minX = 0, maxZ = 0, size = 0;
+};
+
+// Top-down picture of the records; returns false when the file cannot be written. The sites are marked
+// as dots unless markSites is false (the game's own map marks what it needs itself).
+bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels, bool markSites = true,
+              MapFrame* frame = nullptr);
 
 // The ground's painted surfaces, for the wheels: the picture of its layers, one pixel a metre over the
 // whole world (returns false when it cannot be written), and the objects that use it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CityBuilder.h"
+#include "Jobs.h"
 
 namespace citygen {
 
@@ -158,6 +159,7 @@ public:
         CityBuilder::Add(city, std::move(sites));
         CityBuilder::Add(city, std::move(vehicles));
         TrafficObjects(b, city.json);
+        AddJobs(b, city, JobStreetLines());
 
         d.playerStart = start_;
         d.playerYaw = 0;
@@ -170,6 +172,12 @@ private:
     std::vector<Rect> reserved_;
     V3 start_{-7, kPaveTop, -40};
     std::vector<V3> policeYard_;
+
+    static citygen::JobStreets JobStreetLines() {
+        citygen::JobStreets g{{}, kRoadHalf, kKerb, kPaveTop};
+        for (int i = 0; i < kRoads; ++i) g.roads.push_back(Road(i));
+        return g;
+    }
 
     // ----- the grid -----
 

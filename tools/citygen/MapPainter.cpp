@@ -75,7 +75,8 @@ static bool BeyondTheMap(const Footprint& f) {
     return (f.kind == MapKind::Ground && f.size.x * f.size.z > 1e5f) || std::max(f.size.x, f.size.z) > 1000;
 }
 
-bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels) {
+bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels, bool markSites,
+              MapFrame* frame) {
     float x0 = 1e9f, x1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
     for (const Footprint& f : records.footprints) {
         if (BeyondTheMap(f)) continue;
@@ -115,8 +116,9 @@ bool PaintMap(const CityBuilder& records, const std::string& pngPath, int pixels
         }
         c.Fill(*f, col);
     }
+    if (frame) *frame = {c.minX, c.maxZ, span};
     // Sites as dots: the start blue, everything else red.
-    for (const SiteRecord& s : records.sites) {
+    for (const SiteRecord& s : markSites ? records.sites : std::vector<SiteRecord>{}) {
         const bool start = s.name == "PlayerStart";
         const Rgb col = start ? Rgb{0.1f, 0.35f, 1} : Rgb{0.9f, 0.1f, 0.1f};
         const int r = start ? 4 : 2, cx = c.Col(s.position.x), cy = c.Row(s.position.z);

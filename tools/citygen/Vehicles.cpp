@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CityBuilder.h"
+#include "Jobs.h"
 
 namespace citygen {
 
@@ -515,6 +516,7 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                 Part("Window", "Box", {x, 2.2f, z}, {0.02f, 0.9f, 1.6f}, kGlass));
     busJson["children"][0]["children"].push_back(
         Part("Windscreen", "Box", {0, 2, 5.51f}, {2.2f, 1.3f, 0.02f}, kGlass));
+    AddJobSeats(busJson, JobVehicleKind::Bus);
     out.push_back({"Bus.json", busJson});
     CarShape rick{"AutoRickshaw",
                   1.4f,
@@ -534,7 +536,9 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
                   0.55f};
     rick.autoRickshaw = true;
     rick.frontTrack = 0.2f;
-    out.push_back({"AutoRickshaw.json", Car(rick, kRickshaw)});
+    Json rickJson = Car(rick, kRickshaw);
+    AddJobSeats(rickJson, JobVehicleKind::AutoRickshaw);
+    out.push_back({"AutoRickshaw.json", rickJson});
     out.push_back({"Motorbike.json", Bike("Motorbike", 2.1f, 0.32f, 180, {0.1f, 0.1f, 0.12f}, 150, true)});
     out.push_back({"Bicycle.json", Bike("Bicycle", 1.75f, 0.34f, 18, {0.2f, 0.6f, 0.85f}, 30, false)});
     out.push_back({"Train.json", Train()});

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "CityBuilder.h"
+#include "Jobs.h"
 
 namespace fs = std::filesystem;
 using citygen::Json;
@@ -136,6 +137,28 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    fs::create_directories(prefabs / "people", ec);
+    for (const auto& [file, json] : citygen::PassengerPrefabs()) {
+        if (!WriteText(prefabs / file, citygen::Format(json))) {
+            std::fprintf(stderr, "citygen: cannot write %s\n", (prefabs / file).string().c_str());
+            return 1;
+        }
+    }
+    // The game's own map picture, without the site dots, and the square of the world it covers.
+    citygen::MapFrame frame;
+    if (!citygen::PaintMap(city.records, (assets / "ui" / "city_map.png").string(), 1024, false, &frame)) {
+        std::fprintf(stderr, "citygen: cannot write %s\n", (assets / "ui" / "city_map.png").string().c_str());
+        return 1;
+    }
+    const Json mapAsset = {{"type", "MinimapMap"},
+                           {"picture", {{"asset", "ui/city_map.png"}}},
+                           {"minX", frame.minX},
+                           {"maxZ", frame.maxZ},
+                           {"size", frame.size}};
+    if (!WriteText(assets / "data" / "CityMap.json", mapAsset.dump(2) + "\n")) {
+        std::fprintf(stderr, "citygen: cannot write the map's data asset\n");
+        return 1;
     }
     if (!map.parent_path().empty()) fs::create_directories(map.parent_path(), ec);
     if (!citygen::PaintMap(city.records, map.string(), 1024)) {
