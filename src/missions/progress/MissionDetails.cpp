@@ -1,4 +1,4 @@
-#include "missions/MissionDetails.h"
+#include "missions/progress/MissionDetails.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "missions/MissionManager.h"
+#include "missions/progress/MissionManager.h"
 
 #include <gtest/gtest.h>
 

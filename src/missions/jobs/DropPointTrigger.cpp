@@ -1,10 +1,10 @@
-#include "missions/DropPointTrigger.h"
+#include "missions/jobs/DropPointTrigger.h"
 
 #include "frame/audio/AudioManager.h"
 #include "frame/popups/OptionPopUp.h"
 #include "frame/singletons/DependenciesManager.h"
-#include "missions/JobVehicle.h"
-#include "missions/OnWinEffect.h"
+#include "missions/jobs/JobVehicle.h"
+#include "missions/progress/OnWinEffect.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"

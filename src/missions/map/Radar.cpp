@@ -1,4 +1,4 @@
-#include "missions/Radar.h"
+#include "missions/map/Radar.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

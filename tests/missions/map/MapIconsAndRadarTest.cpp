@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "missions/MapIconManager.h"
-#include "missions/Radar.h"
+#include "missions/map/MapIconManager.h"
+#include "missions/map/Radar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"

@@ -1,4 +1,4 @@
-#include "missions/WantedStarEvents.h"
+#include "missions/jobs/WantedStarEvents.h"
 
 namespace game {
 

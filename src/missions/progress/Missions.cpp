@@ -1,4 +1,4 @@
-#include "missions/Missions.h"
+#include "missions/progress/Missions.h"
 
 #include "economy/Currency.h"
 #include "frame/audio/AudioManager.h"

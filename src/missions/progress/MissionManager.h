@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "frame/singletons/SceneSingleton.h"
-#include "missions/IPlayableStunt.h"
-#include "missions/WantedStarEvents.h"
+#include "missions/jobs/WantedStarEvents.h"
+#include "missions/progress/IPlayableStunt.h"
 #include "platform/data/Fields.h"
 
 namespace game {

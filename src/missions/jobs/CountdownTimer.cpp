@@ -1,4 +1,4 @@
-#include "missions/CountdownTimer.h"
+#include "missions/jobs/CountdownTimer.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "missions/MapIconManager.h"
+#include "missions/map/MapIconManager.h"
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "frame/singletons/PersistentSingleton.h"
-#include "missions/MissionDetails.h"
-#include "missions/MissionListSo.h"
+#include "missions/progress/MissionDetails.h"
+#include "missions/progress/MissionListSo.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
 

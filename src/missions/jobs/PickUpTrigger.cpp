@@ -1,4 +1,4 @@
-#include "missions/PickUpTrigger.h"
+#include "missions/jobs/PickUpTrigger.h"
 
 #include <algorithm>
 

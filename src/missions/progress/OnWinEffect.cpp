@@ -1,4 +1,4 @@
-#include "missions/OnWinEffect.h"
+#include "missions/progress/OnWinEffect.h"
 
 #include "economy/Currency.h"
 #include "frame/audio/AudioManager.h"

@@ -1,4 +1,4 @@
-#include "missions/RadarCalculator.h"
+#include "missions/map/RadarCalculator.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "arenas/EntryTrigger.h"
-#include "missions/WantedStarEvents.h"
+#include "missions/jobs/WantedStarEvents.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
 

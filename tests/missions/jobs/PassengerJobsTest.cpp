@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "missions/JobsFixture.h"
+#include "missions/jobs/JobsFixture.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SaveStore.h"
 

@@ -1,8 +1,8 @@
-#include "missions/OnWinEffect.h"
+#include "missions/progress/OnWinEffect.h"
 
 #include <gtest/gtest.h>
 
-#include "missions/JobsFixture.h"
+#include "missions/jobs/JobsFixture.h"
 #include "platform/storage/SaveStore.h"
 
 using namespace platform;

@@ -1,4 +1,4 @@
-#include "missions/JobVehicle.h"
+#include "missions/jobs/JobVehicle.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"

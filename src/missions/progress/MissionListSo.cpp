@@ -1,4 +1,4 @@
-#include "missions/MissionListSo.h"
+#include "missions/progress/MissionListSo.h"
 
 namespace game {
 

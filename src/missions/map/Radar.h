@@ -3,7 +3,7 @@
 // log. It has no effect on play.
 #include <vector>
 
-#include "missions/RadarCalculator.h"
+#include "missions/map/RadarCalculator.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/data/Fields.h"

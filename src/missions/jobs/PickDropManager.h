@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "missions/CountdownTimer.h"
+#include "missions/jobs/CountdownTimer.h"
 #include "platform/core/Component.h"
 #include "platform/core/Object.h"
 #include "platform/data/Fields.h"

@@ -1,6 +1,6 @@
-#include "missions/NpcMissions.h"
+#include "missions/progress/NpcMissions.h"
 
-#include "missions/Missions.h"
+#include "missions/progress/Missions.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/kit/character/KitCharacter.h"

@@ -1,4 +1,4 @@
-#include "missions/MissionManager.h"
+#include "missions/progress/MissionManager.h"
 
 #include "frame/singletons/SaveConst.h"
 #include "platform/core/GameObject.h"

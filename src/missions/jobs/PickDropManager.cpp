@@ -1,15 +1,15 @@
-#include "missions/PickDropManager.h"
+#include "missions/jobs/PickDropManager.h"
 
 #include <cfenv>
 #include <cmath>
 
 #include "frame/audio/AudioManager.h"
 #include "frame/popups/PopUpUI.h"
-#include "missions/DropPointTrigger.h"
-#include "missions/JobVehicle.h"
-#include "missions/MissionManager.h"
-#include "missions/Missions.h"
-#include "missions/PickUpTrigger.h"
+#include "missions/jobs/DropPointTrigger.h"
+#include "missions/jobs/JobVehicle.h"
+#include "missions/jobs/PickUpTrigger.h"
+#include "missions/progress/MissionManager.h"
+#include "missions/progress/Missions.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

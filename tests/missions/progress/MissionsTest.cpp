@@ -1,22 +1,22 @@
-#include "missions/Missions.h"
+#include "missions/progress/Missions.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "economy/Currency.h"
-#include "missions/NpcMissions.h"
+#include "missions/progress/NpcMissions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/kit/character/KitCharacter.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
-#include "support/TempDataDir.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "support/TempDataDir.h"
 
 using namespace platform;
 using namespace game;
