@@ -76,9 +76,10 @@ void AddJobs(CityBuilder& b, Group& city, const JobStreets& grid) {
     Group picks = b.MakeGroup("PickUps", {});
     Group drops = b.MakeGroup("DropOffs", {});
     Json pickRefs = Json::array(), dropRefs = Json::array();
-    // A fare waits on the road out of the bus depot, the first place a bus driver passes.
+    // A fare waits on the road at the bus depot's gate (beside the way out, not in it), the first place a
+    // bus driver passes.
     b.sites.push_back(
-        {"PickUp_BusDepot", {-110, grid.pavementTop, grid.roads.front() + grid.roadHalf + 2.5f}});
+        {"PickUp_BusDepot", {-131, grid.pavementTop, grid.roads.front() + grid.roadHalf + 2.5f}});
     // Copied: adding points below would move the list under the loop.
     const std::vector<SiteRecord> sites = b.sites;
     for (const SiteRecord& s : sites) {
