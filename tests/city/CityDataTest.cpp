@@ -762,11 +762,15 @@ TEST(CityGenerator, CommittedOutputIsCurrentAndTheMergeKeepsOtherObjects) {
          {"city/Ramp.json", "city/StreetLamp.json", "city/Tree.json", "city/WinGate.json",
           "city/vehicles/Hatchback.json", "city/vehicles/Sedan.json", "city/vehicles/Taxi.json",
           "city/vehicles/PoliceCar.json", "city/vehicles/Bus.json", "city/vehicles/AutoRickshaw.json",
-          "city/vehicles/Motorbike.json", "city/vehicles/Bicycle.json", "city/vehicles/Train.json"})
+          "city/vehicles/Motorbike.json", "city/vehicles/Bicycle.json", "city/vehicles/Train.json",
+          "city/people/Passenger_Man.json", "city/people/Passenger_Woman.json",
+          "city/people/Passenger_Man2.json"})
         EXPECT_TRUE(ReadAll(dir / "prefabs" / p) == ReadAll(source / "assets/prefabs" / p)) << p;
     EXPECT_TRUE(ReadAll(dir / "map.png") == ReadAll(source / "docs/city_map.png"));
     EXPECT_TRUE(ReadAll(dir / "data/physics/city_surfaces.png") ==
                 ReadAll(source / "assets/data/physics/city_surfaces.png"));
+    for (const char* p : {"ui/city_map.png", "data/CityMap.json"})
+        EXPECT_TRUE(ReadAll(dir / p) == ReadAll(source / "assets" / p)) << p;
 
     // Someone else's object survives a run; the city is replaced, not added twice.
     std::string scene = ReadAll(dir / "scenes/MainGame.json");

@@ -69,6 +69,39 @@ Json PassengerList() {
     return list;
 }
 
+constexpr float kStandOut = 0.6f;      // standing places, this far beyond the site from the road
+constexpr float kStandSpacing = 3;     // between neighbours along the kerb
+constexpr float kFurnitureGap = 1.2f;  // from a tree's or lamp's centre
+
+// World point of a place at (out, along) in a zone's frame (local +x away from the road).
+V3 ZonePoint(V3 site, const Kerbside& k, float out, float along) {
+    const float a = k.yaw * 3.14159265f / 180.0f, c = std::cos(a), sn = std::sin(a);
+    // Turning by the yaw takes local x to (cos, -sin) and local z to (sin, cos) on the ground.
+    return {site.x + out * c + along * sn, site.y, site.z - out * sn + along * c};
+}
+
+// Places along the kerb for the waiting people, spaced evenly round the site and moved along it, in
+// steps, until each is clear of the street's trees and lamps.
+std::vector<float> StandingPlaces(const CityBuilder& b, V3 site, const Kerbside& k) {
+    auto clear = [&](float along) {
+        const V3 p = ZonePoint(site, k, kStandOut, along);
+        for (const Footprint& f : b.footprints) {
+            if (f.kind != MapKind::Tree && f.kind != MapKind::Lamp) continue;
+            if (std::hypot(f.center.x - p.x, f.center.z - p.z) < kFurnitureGap) return false;
+        }
+        return true;
+    };
+    std::vector<float> out;
+    for (int i = 0; i < kStandingPlaces; ++i) {
+        const float want = kStandSpacing * (static_cast<float>(i) - (kStandingPlaces - 1) / 2.0f);
+        float along = want;
+        for (int step = 1; step < 12 && !clear(along); ++step)
+            along = want + (step % 2 ? 0.5f : -0.5f) * static_cast<float>((step + 1) / 2);
+        out.push_back(along);
+    }
+    return out;
+}
+
 }  // namespace
 
 void AddJobs(CityBuilder& b, Group& city, const JobStreets& grid) {
@@ -93,11 +126,12 @@ void AddJobs(CityBuilder& b, Group& city, const JobStreets& grid) {
         Json comps = Json::array({ZoneCollider(k, grid)});
         if (pick) {
             Json positions = Json::array();
+            const std::vector<float> along = StandingPlaces(b, s.position, k);
             for (int i = 0; i < kStandingPlaces; ++i) {
                 const std::string n = "Stand_" + std::to_string(i);
                 // On the pavement at the site, facing the road (local -x).
                 children.push_back({{"name", n},
-                                    {"position", Vec({0.6f, 0, -3.0f + 3.0f * static_cast<float>(i)})},
+                                    {"position", Vec({kStandOut, 0, along[static_cast<std::size_t>(i)]})},
                                     {"rotation", Vec({0, -90, 0})}});
                 positions.push_back(Ref("City/Jobs/PickUps/" + s.name + "/" + n));
             }

@@ -146,6 +146,8 @@ int main(int argc, char** argv) {
         }
     }
     // The game's own map picture, without the site dots, and the square of the world it covers.
+    fs::create_directories(assets / "ui", ec);
+    fs::create_directories(assets / "data", ec);
     citygen::MapFrame frame;
     if (!citygen::PaintMap(city.records, (assets / "ui" / "city_map.png").string(), 1024, false, &frame)) {
         std::fprintf(stderr, "citygen: cannot write %s\n", (assets / "ui" / "city_map.png").string().c_str());
