@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -40,7 +41,9 @@ inline std::string RefusedAddress() {
 // removed once the run's trace and output are read. Without a --backend of its own the run meets a
 // backend that cannot be reached, as on a device without a connection: nothing else on this machine's
 // ports is ever reached.
-inline Run RunGame(const std::string& name, const std::string& argsIn) {
+// inspectData, when given, sees the run's data folder (its save store and preferences) before it goes.
+inline Run RunGame(const std::string& name, const std::string& argsIn,
+                   const std::function<void(const std::filesystem::path&)>& inspectData = {}) {
     const std::string args =
         argsIn.find("--backend") == std::string::npos ? argsIn + " --backend " + RefusedAddress() : argsIn;
     const testing_support::TempDir tmp("e2e-" + name);
@@ -65,6 +68,7 @@ inline Run RunGame(const std::string& name, const std::string& argsIn) {
     for (std::string line; std::getline(in, line);) {
         if (!line.empty()) r.lines.push_back(nlohmann::json::parse(line));
     }
+    if (inspectData) inspectData(dir / "data");
     return r;
 }
 
