@@ -6,6 +6,7 @@
 #include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/input/KeyCodeField.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
 #include "platform/tween/Tween.h"
@@ -62,6 +63,7 @@ void Missions::Fields(FieldList<Missions>& f) {
     f("missionItem", &Missions::missionItem);
     f("content", &Missions::content);
     f("closeButton", &Missions::closeButton);
+    f("toggleKey", &Missions::toggleKey);
 }
 
 void Missions::Awake() {
@@ -153,6 +155,13 @@ void Missions::Update() {
         UncollectedRewardIcon->SetActive(waiting);
     // Rewards are paid into the game's cash, so the list opens only where there is one.
     const bool inGame = Currency::instance() != nullptr;
+    if (inGame && toggleKey != KeyCode::None && Input::GetKeyDown(toggleKey)) {
+        if (MissionPopup && MissionPopup->activeSelf()) {
+            CloseMissionPopup();
+        } else {
+            ShowMissionPopup();
+        }
+    }
     if (!inGame && MissionPopup && MissionPopup->activeSelf()) MissionPopup->SetActive(false);
     if (MissionButton) {
         const bool show = inGame && !(MissionPopup && MissionPopup->activeSelf());

@@ -12,6 +12,7 @@
 #include "missions/progress/MissionListSo.h"
 #include "platform/core/Math.h"
 #include "platform/core/Sequence.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 class Button;
@@ -44,6 +45,8 @@ public:
     platform::Ref<platform::RectTransform> content;
     // The popup's close button; MissionButton's own button opens the popup.
     platform::Ref<platform::Button> closeButton;
+    // Opens and closes the list from the keyboard (on foot the window holds the pointer for looking).
+    platform::KeyCode toggleKey = platform::KeyCode::J;
 
     // Marks every mission with this number completed.
     void GetMissionsCollectButton(std::int32_t Index);

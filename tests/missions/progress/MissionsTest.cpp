@@ -8,6 +8,7 @@
 #include "missions/progress/NpcMissions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/kit/character/KitCharacter.h"
 #include "platform/storage/Prefs.h"
 #include "platform/storage/SaveStore.h"
@@ -225,6 +226,15 @@ TEST_F(MissionsTest, TheListOpensOnlyWhereThereIsCash) {
     missions->CloseMissionPopup();
     Step(1);
     EXPECT_TRUE(missions->MissionButton->activeSelf());
+    // The key opens and closes it too.
+    engine->Service<InputService>();
+    for (bool open : {true, false}) {
+        Input::QueueKey(KeyCode::J, true);
+        Step(1);
+        Input::QueueKey(KeyCode::J, false);
+        Step(1);
+        EXPECT_EQ(missions->MissionPopup->activeSelf(), open);
+    }
     Destroy(Currency::instance()->gameObject());  // the title screen: no game, no cash
     Step(2);
     EXPECT_FALSE(missions->MissionButton->activeSelf());
