@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "frame/audio/AudioManager.h"
+#include "missions/progress/MissionManager.h"
 #include "platform/core/DeveloperOverlay.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,7 @@ void WantedLevelManager::Fields(FieldList<WantedLevelManager>& f) {
     f("minCrimeRate", &WantedLevelManager::minCrimeRate);
     f("_carSpawner", &WantedLevelManager::_carSpawner);
     f("_policeSpawner", &WantedLevelManager::_policeSpawner);
+    f("missionManager", &WantedLevelManager::missionManager);
     f("shouldPlayFunction", &WantedLevelManager::shouldPlayFunction);
 }
 
@@ -72,6 +74,7 @@ void WantedLevelManager::OnWantedLevelAdded(WantedStarSystem*, OnAddWantedStarEv
     Log::Info("Wanted level: {} star{} (crime {})", args.WantedStar, args.WantedStar == 1 ? "" : "s",
               CrimeRate);
     if (AudioManager* audio = AudioManager::instance()) audio->PlayPoliceSeirenSound();
+    if (missionManager) missionManager->DisableEntryPoints();
     PoliceCarSpawner* cars = _carSpawner.get();
     PoliceSpawner* officers = _policeSpawner.get();
     if (!cars || !officers) {
@@ -96,6 +99,7 @@ void WantedLevelManager::OnWantedLevelAdded(WantedStarSystem*, OnAddWantedStarEv
 }
 
 void WantedLevelManager::ResetWantedSystem() {
+    if (missionManager) missionManager->EnableEntryPoints();
     _wantedStarSystem->ResetWantedStars();
 }
 

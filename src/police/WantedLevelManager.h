@@ -17,6 +17,7 @@ class FieldList;
 
 namespace game {
 
+class MissionManager;
 class PoliceCarSpawner;
 class PoliceSpawner;
 
@@ -26,6 +27,8 @@ public:
     std::int32_t minCrimeRate = 0;  // crime points the next star needs
     platform::Ref<PoliceCarSpawner> _carSpawner;
     platform::Ref<PoliceSpawner> _policeSpawner;
+    // Closes the activities' entry points while the player is wanted.
+    platform::Ref<MissionManager> missionManager;
     bool shouldPlayFunction = false;  // armed by a star, disarmed by the escape reset
 
     bool IsPoliceActive() const { return isPoliceActive_; }

@@ -124,7 +124,8 @@ void PoliceObjects(Json& city) {
     police["components"] = {
         {{"type", "WantedLevelManager"},
          {"_carSpawner", Ref("City/Police")},
-         {"_policeSpawner", Ref("City/Police")}},
+         {"_policeSpawner", Ref("City/Police")},
+         {"missionManager", Ref("City/Jobs/MissionManager")}},
         {{"type", "PoliceSpawner"},
          {"PlayerPosition", Ref("Player")},
          {"PoliceNpc", {{"prefab", "prefabs/city/police/PoliceOfficer.json"}}},

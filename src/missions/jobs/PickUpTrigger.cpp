@@ -17,6 +17,7 @@
 #include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/minimap/MinimapRenderer.h"
 #include "platform/sdk/Analytics.h"
+#include "police/WantedLevelManager.h"
 #include "vehicles/DriveVehicles.h"
 
 namespace game {
@@ -36,7 +37,8 @@ void PickUpTrigger::Fields(FieldList<PickUpTrigger>& f) {
 }
 
 void PickUpTrigger::Start() {
-    wantedStarSystem = WantedStarEvents::Current();
+    if (WantedLevelManager* wanted = WantedLevelManager::instance())
+        wantedStarSystem = wanted->GetWantedStarSystem();
 }
 
 void PickUpTrigger::OnEnable() {
@@ -90,11 +92,11 @@ void PickUpTrigger::OnDisable() {
     if (minimapRenderer && pickUp) minimapRenderer->RemoveHighlight(pickUp.get());
 }
 
-void PickUpTrigger::OnWanted(WantedStarEvents*, OnAddWantedStarEventArgs) {
+void PickUpTrigger::OnWanted(WantedStarSystem*, OnAddWantedStarEventArgs) {
     isWanted = true;
 }
 
-void PickUpTrigger::OnUnWanted(WantedStarEvents*) {
+void PickUpTrigger::OnUnWanted(WantedStarSystem*) {
     isWanted = false;
 }
 

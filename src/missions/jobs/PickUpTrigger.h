@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "arenas/EntryTrigger.h"
-#include "missions/jobs/WantedStarEvents.h"
 #include "platform/core/Event.h"
 #include "platform/core/Sequence.h"
+#include "police/WantedStarSystem.h"
 
 namespace platform {
 class KitCharacter;
@@ -37,13 +37,13 @@ public:
     platform::Ref<platform::MinimapItem> pickUp;  // this point's marker
     int activePassengers = 0;
     bool isWanted = false;
-    platform::Ref<WantedStarEvents> wantedStarSystem;
+    platform::Ref<WantedStarSystem> wantedStarSystem;  // the wanted level's, taken before the first frame
 
     // A waiting person at this place in `passengers` was hurt.
     void SetPassengers(int index);
     void DestroyPassengers();
-    void OnWanted(WantedStarEvents* sender, OnAddWantedStarEventArgs args);
-    void OnUnWanted(WantedStarEvents* sender);
+    void OnWanted(WantedStarSystem* sender, OnAddWantedStarEventArgs args);
+    void OnUnWanted(WantedStarSystem* sender);
 
     void Start() override;
     void OnEnable() override;

@@ -68,11 +68,11 @@ void MissionManager::SetMissionComplete() {
     SaveStore::Get().Save(SaveConst::CurrentMissionSave, currentTargetMission);
 }
 
-void MissionManager::SetMissionOn(WantedStarEvents* /*sender*/, OnAddWantedStarEventArgs /*args*/) {
+void MissionManager::SetMissionOn(WantedStarSystem* /*sender*/, OnAddWantedStarEventArgs /*args*/) {
     SetMissionPlayble();
 }
 
-void MissionManager::SetMissionOff(WantedStarEvents* /*sender*/) {
+void MissionManager::SetMissionOff(WantedStarSystem* /*sender*/) {
     EachStunt(&IPlayableStunt::EnableStartinMissionPoint, false);
 }
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "frame/singletons/SceneSingleton.h"
-#include "missions/jobs/WantedStarEvents.h"
 #include "missions/progress/IPlayableStunt.h"
 #include "platform/data/Fields.h"
+#include "police/WantedStarSystem.h"
 
 namespace game {
 
@@ -27,8 +27,8 @@ public:
     void DisableMapIcons();
     void SetMissionPlayble();
     void SortStuntsMissions();
-    void SetMissionOn(WantedStarEvents* sender, OnAddWantedStarEventArgs args);
-    void SetMissionOff(WantedStarEvents* sender);
+    void SetMissionOn(WantedStarSystem* sender, OnAddWantedStarEventArgs args);
+    void SetMissionOff(WantedStarSystem* sender);
 
     // The stunt component on one entry of playableStunts, or nullptr.
     static IPlayableStunt* StuntOf(const platform::Ref<platform::GameObject>& entry);

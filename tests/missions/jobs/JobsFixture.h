@@ -26,6 +26,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiConfetti.h"
+#include "police/WantedLevelManager.h"
 #include "vehicles/VehicleFixture.h"
 
 namespace jobs_test {
@@ -50,6 +51,7 @@ protected:
     Image* timeBar = nullptr;
     GameObject* timePanel = nullptr;
     MinimapRenderer* minimap = nullptr;
+    WantedLevelManager* wanted = nullptr;  // no police to send: only its stars and their events
     std::vector<PickUpTrigger*> pickUps;
     std::vector<DropPointTrigger*> drops;
     std::vector<KitCharacter*> templates;  // man, woman, man
@@ -64,6 +66,7 @@ protected:
     void SetUp() override {
         DrivingWorld::SetUp();
         Make("Cash")->AddComponent<Currency>();
+        wanted = Make("Wanted")->AddComponent<WantedLevelManager>();
         BuildPopups();
         BuildWinEffect();
         GameObject* deps = Make("DependenciesManager");

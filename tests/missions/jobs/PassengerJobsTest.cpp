@@ -187,18 +187,12 @@ TEST_F(PassengerJobsTest, HurtPeopleLeaveTheirSeatsEmptyAndAllHurtClosesThePoint
     }
 }
 
-namespace {
-class WantedJobsTest : public PassengerJobsTest {
-protected:
-    // Stands in for the police's star system; it exists before the points first wake.
-    WantedStarEvents wanted;
-};
-}  // namespace
-
-TEST_F(WantedJobsTest, AWantedPlayerIsRefusedWithAMessageUntilTheReset) {
+TEST_F(PassengerJobsTest, AWantedPlayerIsRefusedWithAMessageUntilTheReset) {
     Run(0.3f);
     PickUpTrigger* p = offered();
-    wanted.OnAddWantedStar.Invoke(&wanted, {1});
+    wanted->missionManager = missionManager;
+    wanted->GetWantedStarSystem()->AddWantedStar();
+    EXPECT_FALSE(entryPoint->activeSelf()) << "a star closes the entry points";
     Arrive(p);  // on foot
     EXPECT_EQ(optionText->text, "You are wanted");
     Leave(p);
@@ -211,7 +205,8 @@ TEST_F(WantedJobsTest, AWantedPlayerIsRefusedWithAMessageUntilTheReset) {
     EXPECT_FALSE(bus->isPassengersInside);
     EXPECT_EQ(activeDrops(), 0);
     Leave(p);
-    wanted.OnResetWantedStar.Invoke(&wanted);
+    wanted->ResetWantedSystem();
+    EXPECT_TRUE(entryPoint->activeSelf()) << "the reset opens them again";
     LeaveVehicle();
     Arrive(p);
     EXPECT_EQ(optionText->text, "Get a bus or an auto-rickshaw");
