@@ -46,8 +46,10 @@ void PickDropManager::Fields(FieldList<PickDropManager>& f) {
 }
 
 void PickDropManager::Start() {
-    pickUpindex = Random::Index(static_cast<int>(PickUpTriggers.size()));
-    dropPointIndex = Random::Index(static_cast<int>(DropPoints.size()));
+    // The jobs draw from a stream of their own, so that adding them shifts nobody else's draws.
+    static RandomStream points("passenger job points");
+    pickUpindex = points.Index(static_cast<int>(PickUpTriggers.size()));
+    dropPointIndex = points.Index(static_cast<int>(DropPoints.size()));
     EnableRandomPickUpPoint();
 }
 

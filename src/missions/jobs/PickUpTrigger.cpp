@@ -49,7 +49,8 @@ void PickUpTrigger::OnEnable() {
                    gameObject()->Path());
         return;
     }
-    const int n = Random::OneTo(places);
+    static RandomStream groups("passenger groups");
+    const int n = groups.OneTo(places);
     for (int i = 0; i < n; ++i) {
         const auto& place = positions[static_cast<std::size_t>(i)];
         const auto& person = Passengers[static_cast<std::size_t>(i)];
