@@ -1,8 +1,9 @@
 // The police in the real main game at the highest quality: one of the city's pedestrians run over makes
-// one star and brings a police car; then either the player drives off out of town until the police have
-// lost them (the stars go and the escaped panel shows), or sits still in the car beside the police car
-// until the arrest screen. The player's car is driven by the car-physics kit's own driver standing in for
-// the player's hands, so that the run does not hang on where traffic and pedestrians happen to be.
+// one star and brings a police car; then either the player waits out in the open for the police car to pull
+// up and let its crew out and drives off until the police have lost them (the stars go and the escaped panel
+// shows), or sits still in the car beside the police car until the arrest screen. The player's car is
+// driven by the car-physics kit's own driver standing in for the player's hands, so that the run does not
+// hang on where traffic and pedestrians happen to be.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/kit/ai/KitCharacterAI.h"
+#include "platform/kit/ai/KitVehicleAI.h"
 #include "platform/kit/ai/KitWaypointPath.h"
 #include "platform/kit/character/KitCharacter.h"
 #include "platform/kit/character/KitHealth.h"
@@ -29,11 +31,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
+#include "police/PoliceCarAI.h"
 #include "police/PoliceCarSpawner.h"
 #include "police/PoliceSpawner.h"
 #include "police/WantedLevelManager.h"
 #include "support/TempDataDir.h"
 #include "traffic/PopulationManager.h"
+#include "traffic/TrafficManager.h"
 #include "vehicles/CarTransitionSetup.h"
 #include "vehicles/DriveVehicles.h"
 
@@ -109,6 +113,26 @@ protected:
         return nearest;
     }
 
+    bool CrewOut() const {
+        for (const Ref<GameObject>& c : cars->policeCars) {
+            const auto* ai = c ? c->GetComponent<game::PoliceCarAI>() : nullptr;
+            if (ai && ai->crewOut()) return true;
+        }
+        return false;
+    }
+    // Drives at `to` until within `within` metres of it (on the ground) or `seconds` have passed, keeping
+    // the closest a police car came.
+    bool DriveTo(Vec3 to, float within, float seconds, float& closest) {
+        aim->transform()->SetPosition(to);
+        for (int i = 0; i < static_cast<int>(seconds / 0.02f); ++i) {
+            const Vec3 at = car->transform()->position();
+            if (glm::length(Vec2(to.x - at.x, to.z - at.z)) < within) return true;
+            Run(0.02f);
+            closest = std::min(closest, NearestPoliceCar());
+        }
+        return false;
+    }
+
     // Nothing standing (people and cars move) in a strip `width` wide from a to b.
     static bool ClearStrip(Vec3 a, Vec3 b, float width) {
         const Vec3 d = b - a;
@@ -123,11 +147,20 @@ protected:
     }
 
     // Runs a pedestrian over: the car is put 20 m behind one walking a clear stretch of pavement and
-    // driven into them. Returns the victim.
-    KitCharacter* RunSomeoneOver() {
+    // driven into them, the nearest to `near` first when given. Returns the victim.
+    KitCharacter* RunSomeoneOver(const Vec3* near = nullptr) {
         auto* people = engine.FindObjectOfType<game::PopulationManager>();
         if (!people) return nullptr;
-        for (const Ref<KitHealth>& h : people->Npc) {
+        std::vector<Ref<KitHealth>> order = people->Npc;
+        if (near) {
+            const auto distance = [near](const Ref<KitHealth>& h) {
+                return h ? glm::length(h->transform()->position() - *near) : 1e9f;
+            };
+            std::stable_sort(
+                order.begin(), order.end(),
+                [&](const Ref<KitHealth>& a, const Ref<KitHealth>& b) { return distance(a) < distance(b); });
+        }
+        for (const Ref<KitHealth>& h : order) {
             KitCharacter* c = h ? h->GetComponent<KitCharacter>() : nullptr;
             auto* brain = c ? c->GetComponent<KitCharacterAI>() : nullptr;
             if (!c || c->IsDead || !c->gameObject()->activeInHierarchy() || !brain || !brain->waypointPath)
@@ -161,23 +194,45 @@ protected:
 TEST_F(PoliceScenario, RunSomeoneOverThenDriveOffUntilThePoliceLoseYou) {
     int npcDeaths = 0;
     const ListenerToken token = KitCharacter::OnNpcDead.Add([&] { ++npcDeaths; });
-    ASSERT_NE(RunSomeoneOver(), nullptr) << "nobody could be run over";
+    // Someone by the town's south-east corner, so that the way out of town is short.
+    const Vec3 corner(182.5f, 0, -182.5f);
+    ASSERT_NE(RunSomeoneOver(&corner), nullptr) << "nobody could be run over";
     EXPECT_EQ(npcDeaths, 1);
     EXPECT_EQ(Stars(), 1);
     ASSERT_EQ(cars->policeCars.size(), 1u);
 
-    // Waiting: the police car comes for the player.
-    aim->transform()->SetPosition(car->transform()->position());
+    // Out of town to open ground, the police car following, and waiting there until it has pulled up and
+    // let its crew out: a police car is as quick as the player's, so a chase is won by leaving it standing.
+    // Through town and out of it, traffic is off the streets: the stand-in driver queues behind cars where a
+    // player would go round them, and in a queue, against a lamp or boxed in on a pavement beside the
+    // police car, the chase went one way or the other by where things happened to stand.
+    auto* traffic = engine.FindObjectOfType<game::TrafficManager>();
+    ASSERT_NE(traffic, nullptr);
+    traffic->SetEnabled(false);
+    for (const Ref<KitVehicleAI>& c : traffic->spawnedVehicles)
+        if (c) c->gameObject()->SetActive(false);
+    traffic->spawnedVehicles.clear();
+    const Vec3 open(400, 0, -250);
     float nearest = 1e9f;
-    for (int i = 0; i < 200 && nearest > 35; ++i) {
-        Run(0.1f);
+    DriveTo(corner, 25, 40, nearest);
+    ASSERT_TRUE(DriveTo(open, 8, 40, nearest)) << "never got out of town";
+    aim->transform()->SetPosition(car->transform()->position());
+    for (int i = 0; i < 30 * 50 && !CrewOut(); ++i) {
+        Run(0.02f);
         nearest = std::min(nearest, NearestPoliceCar());
     }
     EXPECT_LE(nearest, 35) << "the police car never came";
+    ASSERT_TRUE(CrewOut()) << "the police car never pulled up";
+    EXPECT_EQ(arrests, 0);
 
-    // Off out of town and across the open country to the south-east as fast as the car goes: the police
-    // car, slower at the top, falls behind.
-    const Vec3 way[] = {{182.5f, 0, -182.5f}, {700, 0, -450}, {850, 0, 600}, {300, 0, 650}, {-400, 0, 650}};
+    // Off across the open country to the south-east as fast as the car goes, leaving the police car and
+    // its crew behind: first straight on, away from where the officers come from.
+    Vec3 ahead = car->transform()->forward();
+    ahead.y = 0;
+    const Vec3 way[] = {car->transform()->position() + glm::normalize(ahead) * 120.0f,
+                        {850, 0, -700},
+                        {300, 0, -700},
+                        {-400, 0, -700}};
     std::size_t next = 0;
     hands->maximumSpeed = 170;
     aim->transform()->SetPosition(way[next]);
