@@ -568,12 +568,10 @@ TEST_F(CityData, EverySiteExists) {
         {"City/Sites/ZombieArena/GateTrigger", 0},
         {"City/Sites/ZombieArena/InsidePoint", 0},
         {"City/Sites/ZombieArena/OutsidePoint", 0},
-        {"City/Sites/StuntPark/Lift/PointA", 0},
-        {"City/Sites/StuntPark/Lift/PointB", 0},
-        {"City/Sites/StuntPark/Shuttle/PointA", 0},
-        {"City/Sites/StuntPark/Shuttle/PointB", 0},
-        {"City/Sites/CheckpointPark/RampStunt/Finish", 0},
-        {"City/Sites/CheckpointPark/RampStunt_2/Finish", 0},
+        {"City/Sites/StuntPark/Stunt_4/Lift/PointA", 0},
+        {"City/Sites/StuntPark/Stunt_4/Lift/PointB", 0},
+        {"City/Sites/StuntPark/Stunt_3/Shuttle/PointA", 0},
+        {"City/Sites/StuntPark/Stunt_3/Shuttle/PointB", 0},
         {"City/Sites/Station/TrainSpawn", 0},
         {"City/Sites/LongRoadEnd", 0},
     };
@@ -592,20 +590,20 @@ TEST_F(CityData, EverySiteExists) {
         const Vec3 d = p->transform()->position() - arena;
         EXPECT_LT(std::max(std::fabs(d.x), std::fabs(d.z)), 29.0f) << k;
     }
-    // Each stunt course: start, spawn, ramps and a win gate ahead of the start; each checkpoint course
-    // has its bike spawn, entry and checkpoints with ramps.
+    // Each stunt course: start, spawn, barriers and a win gate ahead of the start; each checkpoint course
+    // has its bike spawn, entry and checkpoints with its way up.
     for (int k = 1; k <= 4; ++k) {
         const std::string c = "City/Sites/StuntPark/Stunt_" + std::to_string(k);
         ASSERT_NE(engine->Find(c + "/StartMarker"), nullptr) << c;
         ASSERT_NE(engine->Find(c + "/SpawnPoint"), nullptr) << c;
-        ASSERT_NE(engine->Find(c + "/Ramp_1"), nullptr) << c;
-        GameObject* gate = engine->Find(c + "/WinGate/Trigger");
+        ASSERT_NE(engine->Find(c + "/Barriers"), nullptr) << c;
+        GameObject* gate = engine->Find(c + "/WinGate");
         ASSERT_NE(gate, nullptr) << c;
         EXPECT_GT(gate->transform()->position().x,
                   engine->Find(c + "/StartMarker")->transform()->position().x);
     }
     for (const char* c : {"City/Sites/CheckpointPark/RampStunt", "City/Sites/CheckpointPark/RampStunt_2"}) {
-        for (const char* part : {"/BikeSpawn", "/EntryPoint", "/Checkpoint_1", "/Checkpoint_8", "/Ramp_1"})
+        for (const char* part : {"/BikeSpawn", "/EntryPoint", "/Checkpoint_1", "/WayUp"})
             EXPECT_NE(engine->Find(std::string(c) + part), nullptr) << c << part;
     }
 }

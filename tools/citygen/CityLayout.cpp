@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CityBuilder.h"
+#include "Courses.h"
 #include "Jobs.h"
 
 namespace citygen {
@@ -37,7 +38,6 @@ constexpr float kPaveTop = 0.08f;  // pavement height
 // on that surface (twice as tall, half sunk into it), so that the written two-decimal heights stay exact.
 constexpr float kPaint = 0.03f;
 constexpr float kTownEdge = 189;  // the outer edge of the outer pavements
-constexpr float kApronTile = 30;  // largest side of a park apron's tiles
 
 const Rgb kAsphalt{0.2f, 0.2f, 0.22f};
 const Rgb kJunction{0.23f, 0.23f, 0.25f};
@@ -146,8 +146,8 @@ public:
         Railway(b, city, sites);
         Group vehicles = b.MakeGroup("Vehicles", {});
         ParkedVehicles(b, vehicles);
-        StuntPark(b, city, sites);
-        CheckpointPark(b, city, sites);
+        StuntPark(b, sites);
+        CheckpointPark(b, sites);
         WorldBounds(b, city);
         Sites(b, sites);
         PoliceObjects(city.json);
@@ -757,101 +757,6 @@ private:
 
     // ----- the parks outside town -----
 
-    void Ramp(CityBuilder& b, Group& g, const std::string& name, V3 at, float yaw, V3 size) {
-        b.Prefab(g, "Ramp.json", name, {at.x, at.y + size.y / 2, at.z}, yaw, MapKind::Building, size,
-                 {0.85f, 0.55f, 0.15f}, size);
-    }
-
-    // A park's apron, drawn as tiles of at most kApronTile a side: the quality levels that fog by corner
-    // would fog one box hundreds of metres across whole, even where the player stands on it.
-    void Apron(CityBuilder& b, Group& g, V3 centre, float sizeX, float sizeZ, Rgb color, Surface surface) {
-        const int nx = static_cast<int>(std::ceil(sizeX / kApronTile));
-        const int nz = static_cast<int>(std::ceil(sizeZ / kApronTile));
-        const float tx = sizeX / static_cast<float>(nx), tz = sizeZ / static_cast<float>(nz);
-        for (int i = 0; i < nx; ++i)
-            for (int j = 0; j < nz; ++j) {
-                const V3 at{centre.x - sizeX / 2 + tx * (static_cast<float>(i) + 0.5f), centre.y,
-                            centre.z - sizeZ / 2 + tz * (static_cast<float>(j) + 0.5f)};
-                b.Solid(g, "Apron_" + std::to_string(i) + "_" + std::to_string(j), Shape::Box, at,
-                        {tx, 0.12f, tz}, color, Solidity::None, MapKind::Road);
-                if (surface != Surface::Auto) b.footprints.back().surface = surface;
-            }
-    }
-
-    void StuntPark(CityBuilder& b, Group& city, Group& sites) {
-        Group g = b.MakeGroup("StuntPark", {0, 0, -420});
-        Apron(b, g, {0, kRoadTop - 0.06f, -420}, 520, 260, {0.33f, 0.33f, 0.35f}, Surface::Auto);
-        // Four courses side by side, each from a start marker in the west to a win gate in the east.
-        for (int k = 0; k < 4; ++k) {
-            const float z = -330 - 55 * static_cast<float>(k);
-            const std::string id = std::to_string(k + 1);
-            Group course = b.MakeGroup("Stunt_" + id, {-200, 0, z});
-            b.Site(course, "StartMarker", {-200, kRoadTop, z}, 90);
-            b.Site(course, "SpawnPoint", {-190, kRoadTop, z}, 90);
-            const int ramps = 2 + k;
-            for (int r = 0; r < ramps; ++r) {
-                const float x = -150 + 300.0f * static_cast<float>(r) / static_cast<float>(ramps);
-                const float height = 1.5f + 0.6f * static_cast<float>(k) + 0.4f * static_cast<float>(r % 2);
-                Ramp(b, course, "Ramp_" + std::to_string(r + 1), {x, 0, z}, 90, {8, height, 10 + 2 * height});
-            }
-            // Barriers down both sides.
-            Wall(b, course, "BarrierNorth", {-205, 0, z + 12}, {205, 0, z + 12}, 1, 0.6f,
-                 {0.85f, 0.2f, 0.2f});
-            Wall(b, course, "BarrierSouth", {-205, 0, z - 12}, {205, 0, z - 12}, 1, 0.6f,
-                 {0.85f, 0.2f, 0.2f});
-            b.Prefab(course, "WinGate.json", "WinGate", {200, kRoadTop, z}, 90, MapKind::Wall,
-                     {0.6f, 0, 10.4f}, {0.1f, 0.7f, 0.2f});
-            b.sites.push_back({"Stunt_" + id + "/WinGate", {200, 0, z}});
-            CityBuilder::Add(g, std::move(course));
-        }
-        // The moving props: a lift beside a tower and a shuttle platform.
-        Group lift = b.MakeGroup("Lift", {230, 0, -330});
-        b.Solid(lift, "Tower", Shape::Box, {236, 6, -330}, {6, 12, 6}, {0.6f, 0.6f, 0.65f}, Solidity::Box,
-                MapKind::Building);
-        b.Solid(lift, "Platform", Shape::Box, {230, kRoadTop + 0.2f, -330}, {4, 0.4f, 4}, {0.9f, 0.75f, 0.2f},
-                Solidity::Box, MapKind::Scenery);
-        b.Site(lift, "PointA", {230, kRoadTop + 0.2f, -330});
-        b.Site(lift, "PointB", {230, 12.2f, -330});
-        CityBuilder::Add(g, std::move(lift));
-        Group shuttle = b.MakeGroup("Shuttle", {230, 0, -420});
-        b.Solid(shuttle, "Platform", Shape::Box, {230, 1, -400}, {6, 0.5f, 6}, {0.2f, 0.6f, 0.9f},
-                Solidity::Box, MapKind::Scenery);
-        b.Site(shuttle, "PointA", {230, 1, -400});
-        b.Site(shuttle, "PointB", {230, 1, -480});
-        CityBuilder::Add(g, std::move(shuttle));
-        SlingShotLane(b, g);
-        CityBuilder::Add(sites, std::move(g));
-        (void)city;
-    }
-
-    void CheckpointPark(CityBuilder& b, Group& city, Group& sites) {
-        (void)city;
-        Group g = b.MakeGroup("CheckpointPark", {-420, 0, 0});
-        // The bike courses run on dirt.
-        Apron(b, g, {-420, kRoadTop - 0.06f, 0}, 240, 420, {0.36f, 0.34f, 0.3f}, Surface::Dirt);
-        const char* names[2] = {"RampStunt", "RampStunt_2"};
-        for (int k = 0; k < 2; ++k) {
-            const float x = -360 - 120 * static_cast<float>(k);
-            Group course = b.MakeGroup(names[k], {x, 0, 0});
-            b.Site(course, "BikeSpawn", {x, kRoadTop, -190});
-            b.Site(course, "EntryPoint", {x + 8, kRoadTop, -195});
-            // Checkpoints weave north; a ramp before every other one.
-            const int n = 8;
-            for (int c = 0; c < n; ++c) {
-                const float z = -160 + 45 * static_cast<float>(c);
-                const float dx = (c % 2 ? 18.0f : -18.0f) * (k == 0 ? 1.0f : -1.0f);
-                b.Site(course, "Checkpoint_" + std::to_string(c + 1), {x + dx, kRoadTop, z});
-                if (c % 2 == 1)
-                    Ramp(b, course, "Ramp_" + std::to_string(c / 2 + 1), {x + dx, 0, z - 18}, 0,
-                         {5, 1.6f, 8});
-            }
-            b.Site(course, "Finish", {x, kRoadTop, 200});
-            SpikeStrips(b, course, x, k == 0 ? 1.0f : -1.0f);
-            CityBuilder::Add(g, std::move(course));
-        }
-        CityBuilder::Add(sites, std::move(g));
-    }
-
     // ----- the world's bounds -----
 
     // Nothing drives or walks off the world: a wall round the ground's edge, and a crash barrier round
@@ -948,22 +853,8 @@ private:
             // On the station platform's west end, facing the train.
             {"RailRush", {-31, 1, kRailHalf - 5}, -90, false, {}, 0},
         };
-        // A bike at each checkpoint course's start.
-        const char* courses[2] = {"RampStunt", "RampStunt_2"};
-        for (int k = 0; k < 2; ++k) {
-            const float x = -360 - 120 * static_cast<float>(k);
-            spawns.push_back({courses[k], {x - 2, kRoadTop, -190}, 90, true, {x, kRoadTop, -190}, 0});
-        }
-        // A vehicle facing each stunt's start marker.
-        for (int k = 0; k < 4; ++k) {
-            const float z = -330 - 55 * static_cast<float>(k);
-            spawns.push_back({"Stunt_" + std::to_string(k + 1),
-                              {-218, kRoadTop, z + 2.6f},
-                              180,
-                              true,
-                              {-218, kRoadTop, z},
-                              90});
-        }
+        for (const ParkSpawn& p : ParkSpawns())
+            spawns.push_back({p.mode, p.player, p.playerYaw, true, p.vehicle, p.vehicleYaw});
         for (const Spawn& s : spawns) {
             Group m = b.MakeGroup(s.mode, {});
             b.Site(m, "PlayerSpawn", s.player, s.playerYaw);

@@ -62,6 +62,13 @@ Json Marker(const std::string& icon, Rgb colour, float size, int order, bool cla
                {"order", order}}}}};
 }
 
+// The stunt park's stunts, which the mission manager opens and closes with the entry points.
+Json StuntRefs() {
+    Json refs = Json::array();
+    for (int k = 1; k <= 4; ++k) refs.push_back({{"ref", "City/Sites/StuntPark/Stunt_" + std::to_string(k)}});
+    return refs;
+}
+
 Json PassengerList() {
     Json list = Json::array();
     for (const char* f : kPassengerFiles)
@@ -196,9 +203,12 @@ void AddJobs(CityBuilder& b, Group& city, const JobStreets& grid) {
     CityBuilder::Add(jobs, std::move(entryGroup));
 
     Json player = Ref("Player");
-    jobs.json["children"].push_back(
-        {{"name", "MissionManager"},
-         {"components", {{{"type", "MissionManager"}, {"MainPlayer", player}, {"EntryPoints", entryRefs}}}}});
+    jobs.json["children"].push_back({{"name", "MissionManager"},
+                                     {"components",
+                                      {{{"type", "MissionManager"},
+                                        {"MainPlayer", player},
+                                        {"playableStunts", StuntRefs()},
+                                        {"EntryPoints", entryRefs}}}}});
     jobs.json["children"].push_back({{"name", "PickDropManager"},
                                      {"components",
                                       {{{"type", "PickDropManager"},

@@ -322,6 +322,7 @@ void CheckpointsSystem::ResetPosition() {
         Log::Warning("{}: no checkpoint {} to go back to", SaveKey(), i);
         return;
     }
+    Log::Info("{}: back at checkpoint {}", EnumName(mode), i);
     if (_driveVehicles && _driveVehicles->IsBikeDriving) {
         if (bike) {
             bike->transform()->SetPositionAndRotation(checkpoint->position() + Vec3(0, kRiderLift, 0),

@@ -7,6 +7,7 @@
 #include "missions/progress/Missions.h"
 #include "missions/progress/OnWinEffect.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/kit/vehicle/KitVehicle.h"
@@ -127,8 +128,11 @@ void PlayableStunt::Update() {
     const MissionManager* m = missionManager.get();
     const GameObject* player = m ? m->MainPlayer.get() : nullptr;
     if (!player) return;
-    if (glm::distance(transform()->position(), player->transform()->position()) > FailThreshold)
+    const float away = glm::distance(transform()->position(), player->transform()->position());
+    if (away > FailThreshold) {
+        Log::Info("Stunt {} failed: {:.0f} m away", stunt, away);
         OnMissionFailed();
+    }
 }
 
 void PlayableStunt::OnMissionFailed() {
