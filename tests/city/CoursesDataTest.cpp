@@ -17,10 +17,15 @@
 #include "missions/progress/MissionManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Instantiate.h"
 #include "platform/core/Log.h"
+#include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
+#include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "support/TempDataDir.h"
+#include "vehicles/DriveVehicles.h"
 
 using namespace platform;
 using namespace game;
@@ -34,10 +39,15 @@ protected:
 
     void SetUp() override {
         Log::SetConsole(false);
+        Input::Reset();
+        engine.Service<InputService>();
         engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single);
         engine.Tick(0.02f);
     }
-    void TearDown() override { Log::SetConsole(true); }
+    void TearDown() override {
+        Input::Reset();
+        Log::SetConsole(true);
+    }
 
     Vec3 At(const std::string& path) {
         GameObject* go = engine.Find(path);
@@ -139,4 +149,41 @@ TEST_F(CoursesData, EachStuntIsOfferedFromItsStartAndWonThroughAGateFacingIt) {
     ASSERT_TRUE(lift && lift->lift && lift->pointA && lift->pointB);
     EXPECT_GT(lift->speed, 0);
     EXPECT_GT(lift->pointB->position().y - lift->pointA->position().y, 9);
+}
+
+// A car driven onto the shuttle while it waits at the near edge is carried over the chasm, its brakes held;
+// one driven onto the lift is taken up the tower with its driver.
+TEST_F(CoursesData, TheShuttleCarriesACarOverTheChasmAndTheLiftTakesOneUpTheTower) {
+    struct Case {
+        const char* platform;
+        const char* to;  // the point it carries the car to
+        float seconds;
+    } cases[] = {
+        {"City/Sites/StuntPark/Stunt_3/Shuttle/Platform", "City/Sites/StuntPark/Stunt_3/Shuttle/PointB", 12},
+        {"City/Sites/StuntPark/Stunt_4/Lift/Platform", "City/Sites/StuntPark/Stunt_4/Lift/PointB", 10}};
+    GameObject* original = PrefabStore::Get().Load("prefabs/city/vehicles/Hatchback.json");
+    ASSERT_NE(original, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.platform);
+        engine.LoadSceneFileNow("scenes/MainGame.json", LoadSceneMode::Single);
+        engine.Tick(0.02f);
+        auto* drive = engine.Find("Player")->GetComponent<DriveVehicles>();
+        GameObject* platform = engine.Find(c.platform);
+        ASSERT_NE(platform, nullptr);
+        GameObject* car = Instantiate(original, platform->transform()->position() + Vec3(0, 0.8f, 0),
+                                      QuatFromEuler({0, 90, 0}));
+        drive->VehicleToDrive = car->GetComponent<KitVehicle>();
+        drive->DriveVehicle();
+        for (int i = 0; i < 300 && !drive->IsDriving; ++i) engine.Tick(0.02f);
+        ASSERT_TRUE(drive->IsDriving);
+        // The brakes held, as a driver waits on a moving platform.
+        Input::QueueKey(KeyCode::Space, true);
+        for (int i = 0; i < static_cast<int>(c.seconds * 50); ++i) engine.Tick(0.02f);
+        Input::QueueKey(KeyCode::Space, false);
+        const Vec3 to = At(c.to), deck = platform->transform()->position(), at = car->transform()->position();
+        EXPECT_LT(glm::distance(deck, to), 0.6f) << "the platform has arrived";
+        EXPECT_LT(glm::length(Vec3(at.x - deck.x, 0, at.z - deck.z)), 2.5f) << "the car still on it";
+        EXPECT_NEAR(at.y - deck.y, 0.25f, 0.3f) << "standing on its deck";
+        EXPECT_GT(car->transform()->up().y, 0.9f) << "on its wheels";
+    }
 }

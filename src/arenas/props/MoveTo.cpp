@@ -27,13 +27,14 @@ void MoveTo::Fields(FieldList<MoveTo>& f) {
 CD_COMPONENT(MoveTo);
 
 void MoveTo::Start() {
+    at_ = transform()->position();
     if (pointA) targetPos = pointA->position();
     targetSpeed = InSpeed;
 }
 
 void MoveTo::Update() {
     if (!pointA || !pointB) return;
-    const Vec3 at = transform()->position();
+    const Vec3 at = at_;
     if (glm::distance(at, pointA->position()) < kArrived && !takeAction) {
         StartSequence(Pause(OutDelay));
         targetPos = pointB->position();
@@ -46,7 +47,9 @@ void MoveTo::Update() {
         targetSpeed = InSpeed;
         takeAction = false;
     }
-    if (shouldMove) transform()->SetPosition(MoveToward(at, targetPos, targetSpeed * Time::deltaTime()));
+    if (!shouldMove) return;
+    at_ = MoveToward(at, targetPos, targetSpeed * Time::deltaTime());
+    PlaceProp(*transform(), at_);
 }
 
 Sequence MoveTo::Pause(float seconds) {

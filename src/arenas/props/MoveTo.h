@@ -28,6 +28,9 @@ public:
 
 private:
     platform::Sequence Pause(float seconds);
+
+    // Where it is heading this frame; a kinematic platform only gets there at the next physics step.
+    platform::Vec3 at_{0};
 };
 
 }  // namespace game

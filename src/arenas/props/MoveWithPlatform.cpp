@@ -26,12 +26,14 @@ void MoveWithPlatform::Fields(FieldList<MoveWithPlatform>& f) {
 CD_COMPONENT(MoveWithPlatform);
 
 void MoveWithPlatform::Start() {
+    if (lift) liftAt_ = lift->position();
     if (!audioSource) audioSource = GetComponent<AudioSource>();
 }
 
 void MoveWithPlatform::Update() {
     if (!shouldMoveTo || !lift) return;
-    lift->SetPosition(MoveToward(lift->position(), targetPos, speed * Time::deltaTime()));
+    liftAt_ = MoveToward(liftAt_, targetPos, speed * Time::deltaTime());
+    PlaceProp(*lift, liftAt_);
 }
 
 void MoveWithPlatform::OnTriggerEnter(Collider& other) {

@@ -31,6 +31,9 @@ public:
 private:
     // Every halt runs to its end; none cancels another, so the first to end lets the lift go.
     platform::Sequence Wait();
+
+    // Where the lift is heading this frame; a kinematic platform only gets there at the next physics step.
+    platform::Vec3 liftAt_{0};
 };
 
 }  // namespace game

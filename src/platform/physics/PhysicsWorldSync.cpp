@@ -28,6 +28,27 @@ void WakeTouching(WorldImpl& w, const ColliderRec& r) {
     }
 }
 
+// What rides on a kinematic body that moves (a car parked on a shuttle, a crate on a lift) must not sleep
+// on while the body goes out from under it.
+void WakeRiders(WorldImpl& w, const BodyRec& b) {
+    const btCollisionObject* o = b.body.get();
+    btDispatcher& d = *w.world->getDispatcher();
+    for (int i = 0; i < d.getNumManifolds(); ++i) {
+        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
+        if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
+        if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
+    }
+    for (WheelCollider* wheel : w.wheels) {
+        if (!wheel->parentBody()) continue;
+        for (const ColliderRec* c : b.children) {
+            if (wheel->StandsOn(c->collider)) {
+                wheel->parentBody()->WakeUp();
+                break;
+            }
+        }
+    }
+}
+
 BodyRec* OwnerOf(const Collider& c) {
     for (Transform* t = c.transform(); t; t = t->parent()) {
         for (const auto& comp : t->gameObject()->components()) {
@@ -167,6 +188,7 @@ void SyncMoves(WorldImpl& w, BodyRec& b) {
         if (b.kinematic) {
             // Bullet derives the kinematic velocity from this move, so the body pushes what it meets.
             body.setWorldTransform(pose);
+            WakeRiders(w, b);
         } else {
             body.setWorldTransform(pose);
             body.setInterpolationWorldTransform(pose);

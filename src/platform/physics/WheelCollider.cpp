@@ -27,6 +27,8 @@ btRigidBody* BodyOf(Rigidbody* rb) {
     return r && r->body && r->inWorld ? r->body.get() : nullptr;
 }
 
+// The ground pushed back by the wheel: a dynamic body only. Its motion is read from any body, so that a
+// car held by its brakes on a kinematic platform is carried along by it.
 btRigidBody* DynamicBodyOf(Rigidbody* rb) {
     btRigidBody* b = BodyOf(rb);
     return b && !rb->isKinematic ? b : nullptr;
@@ -185,7 +187,8 @@ void WheelCollider::BeginStep(float dt) {
     const float extension = ground.distance - r;
     extension_ = std::clamp(extension, 0.0f, travel);
     const float rest = travel * (1 - std::clamp(suspensionSpring.targetPosition, 0.0f, 1.0f));
-    const float extensionRate = glm::dot(PointVelocity(body, top) - PointVelocity(groundBody, contact_), up);
+    const float extensionRate =
+        glm::dot(PointVelocity(body, top) - PointVelocity(BodyOf(groundBody_), contact_), up);
     load_ = std::max(0.0f,
                      suspensionSpring.spring * (rest - extension) - suspensionSpring.damper * extensionRate);
     if (dynamic) {
@@ -210,8 +213,7 @@ void WheelCollider::BeginStep(float dt) {
 void WheelCollider::PrepareTyre(float dt) {
     if (!grounded_ || asleep_) return;
     btRigidBody* body = BodyOf(body_);
-    btRigidBody* groundBody = DynamicBodyOf(groundBody_);
-    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(BodyOf(groundBody_), contact_);
     const float reference = std::max(std::abs(glm::dot(vc, forward_)), kSlipSpeed);
     // Below the extremum the tyre is a linear spring in slip (force = slope x slip); it is solved as a
     // soft contact so that it stays stable at any speed. Beyond the extremum, by last step's slip, the
@@ -262,7 +264,7 @@ void WheelCollider::SolveTyre(float dt) {
 
     // Velocity the contact will have after this step's gravity and applied forces, so that a car on
     // a slope is held rather than sliding a little every step.
-    Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    Vec3 vc = PointVelocity(body, contact_) - PointVelocity(BodyOf(groundBody_), contact_);
     vc += ToVec(body->getGravity() + body->getTotalForce() * body->getInvMass()) * dt;
 
     const btVector3 f = ToBt(forward_);
@@ -305,8 +307,7 @@ void WheelCollider::EndStep(float dt) {
     if (!grounded_) return;
     // Slip as the step leaves it: what the tyre could not take up.
     btRigidBody* body = BodyOf(body_);
-    btRigidBody* groundBody = DynamicBodyOf(groundBody_);
-    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(groundBody, contact_);
+    const Vec3 vc = PointVelocity(body, contact_) - PointVelocity(BodyOf(groundBody_), contact_);
     const float vLong = glm::dot(vc, forward_);
     const float vLat = glm::dot(vc, side_);
     const float reference = std::max(std::abs(vLong), kSlipSpeed);
