@@ -208,8 +208,8 @@ void Course(CityBuilder& b, Group& park, const CourseDesign& d) {
 constexpr float kStuntStartX = -200;  // the start markers
 constexpr float kBoomX = -186;        // the boom that shuts the lane
 constexpr float kLaneHalf = 9;        // side walls from the lane's middle
-constexpr float kGateX = 170;
-constexpr float kLaneEndX = 235;
+constexpr float kGateX = 150;
+constexpr float kLaneEndX = 250;
 
 float StuntZ(int k) {
     return -330 - 55 * static_cast<float>(k);
@@ -331,7 +331,7 @@ void Stunt1(CityBuilder& b, Group& park) {
     // The landing slopes away from the kicker's height, as the car comes down.
     t.Ramp("Landing", 155, 175, kLaneFloor, 3, 1.0f, true);
     t.Ramp("WayDown", 215, 245, kLaneFloor, 0, 3, true);
-    Slalom(t, 265, 350);
+    Slalom(t, 265, 330);
     CityBuilder::Add(park, std::move(g));
 }
 
@@ -372,7 +372,7 @@ void Stunt3(CityBuilder& b, Group& park) {
     t.Deck("Approach", 130, 150, 8, h);
     t.Deck("DeckB", 190, 240, kLaneFloor, h);
     t.Ramp("WayDown", 240, 270, kLaneFloor, 0, h, true);
-    Slalom(t, 290, 350);
+    Slalom(t, 290, 330);
     Group shuttle = b.MakeGroup("Shuttle", t.At(154.5f, 0, h));
     Json& deck = Platform(b, shuttle, "Platform", t.At(154.5f, 0, h), {8, 0.5f, 8}, {0.2f, 0.6f, 0.9f});
     deck["components"].push_back({{"type", "MoveTo"},
@@ -399,7 +399,7 @@ void Stunt4(CityBuilder& b, Group& park) {
     t.Ramp("Kicker", 144, 150, kLaneFloor, high, 1.0f);
     t.Deck("DeckMid", 162, 200, kLaneFloor, mid);
     t.Ramp("WayDown", 200, 250, kLaneFloor, 0, mid, true);
-    Slalom(t, 280, 350);
+    Slalom(t, 280, 330);
     Group lift = b.MakeGroup("Lift", t.At(64, 0, 0));
     Platform(b, lift, "Platform", t.At(64, 0, 0.3f), {8, 0.5f, 8}, {0.9f, 0.75f, 0.2f});
     b.Point(lift, "PointA", t.At(64, 0, 0.05f));
