@@ -21,6 +21,7 @@ namespace citygen {
 namespace {
 
 constexpr float kApronTop = 0.03f;
+constexpr float kTile = 30;  // largest side of an apron tile or a deck piece
 const Rgb kDeck{0.55f, 0.45f, 0.35f};
 const Rgb kRampColour{0.85f, 0.55f, 0.15f};
 const Rgb kWallColour{0.85f, 0.2f, 0.2f};
@@ -81,10 +82,17 @@ struct Track {
         return start + Ahead() * along + Right() * across + V3{0, up, 0};
     }
 
-    // A solid deck from `from` to `to` ahead, `width` across, its top `height` over the apron.
-    Json& Deck(const std::string& name, float from, float to, float width, float height, float across = 0) {
-        return b.Solid(g, name, Shape::Box, At((from + to) / 2, across, height / 2),
-                       {width, height, to - from}, kDeck, Solidity::Box, MapKind::Road, yaw);
+    // A solid deck from `from` to `to` ahead, `width` across, its top `height` over the apron, in pieces of
+    // at most kTile (the quality levels that fog by corner would haze one long box whole).
+    void Deck(const std::string& name, float from, float to, float width, float height, float across = 0) {
+        const int n = static_cast<int>(std::ceil((to - from) / kTile));
+        const float piece = (to - from) / static_cast<float>(n);
+        for (int i = 0; i < n; ++i) {
+            const float a = from + piece * static_cast<float>(i);
+            b.Solid(g, n == 1 ? name : name + "_" + std::to_string(i + 1), Shape::Box,
+                    At(a + piece / 2, across, height / 2), {width, height, piece}, kDeck, Solidity::Box,
+                    MapKind::Road, yaw);
+        }
     }
     // A wedge from `from` to `to`, rising by `rise` from `base` (falling when `down`).
     Json& Ramp(const std::string& name, float from, float to, float width, float base, float rise,
@@ -118,6 +126,22 @@ struct Track {
                 Solidity::None, MapKind::Scenery, yaw, colour * 0.5f);
     }
 };
+
+// A park's apron, drawn as tiles of at most kTile a side: the quality levels that fog by corner would fog
+// one box hundreds of metres across whole, even where the player stands on it.
+void Apron(CityBuilder& b, Group& g, V3 centre, float sizeX, float sizeZ, Rgb color, Surface surface) {
+    const int nx = static_cast<int>(std::ceil(sizeX / kTile));
+    const int nz = static_cast<int>(std::ceil(sizeZ / kTile));
+    const float tx = sizeX / static_cast<float>(nx), tz = sizeZ / static_cast<float>(nz);
+    for (int i = 0; i < nx; ++i)
+        for (int j = 0; j < nz; ++j) {
+            const V3 at{centre.x - sizeX / 2 + tx * (static_cast<float>(i) + 0.5f), centre.y,
+                        centre.z - sizeZ / 2 + tz * (static_cast<float>(j) + 0.5f)};
+            b.Solid(g, "Apron_" + std::to_string(i) + "_" + std::to_string(j), Shape::Box, at,
+                    {tx, 0.12f, tz}, color, Solidity::None, MapKind::Road);
+            if (surface != Surface::Auto) b.footprints.back().surface = surface;
+        }
+}
 
 // ----- the checkpoint courses -----
 
@@ -278,9 +302,8 @@ void StuntFrame(CityBuilder& b, Group& g, const StuntDesign& s, float z, const s
 
 void CheckpointPark(CityBuilder& b, Group& sites) {
     Group g = b.MakeGroup("CheckpointPark", {-420, 0, 0});
-    b.Solid(g, "Apron", Shape::Box, {-420, kApronTop - 0.06f, 0}, {240, 0.12f, 420}, {0.36f, 0.34f, 0.3f},
-            Solidity::None, MapKind::Road);
-    b.footprints.back().surface = Surface::Dirt;  // the bike courses run on dirt
+    // The bike courses run on dirt.
+    Apron(b, g, {-420, kApronTop - 0.06f, 0}, 240, 420, {0.36f, 0.34f, 0.3f}, Surface::Dirt);
     Course(b, g, {"RampStunt", -360, 5, 6, 6, 40, 3, 4, 0.3f, 0.4f, false, 250});
     Course(b, g, {"RampStunt_2", -480, 7, 5, 3.5f, 50, 4, 5, 0.4f, 0.5f, true, 500});
     CityBuilder::Add(sites, std::move(g));
@@ -423,8 +446,7 @@ void Stunt4(CityBuilder& b, Group& park) {
 
 void StuntPark(CityBuilder& b, Group& sites) {
     Group g = b.MakeGroup("StuntPark", {0, 0, -420});
-    b.Solid(g, "Apron", Shape::Box, {0, kApronTop - 0.06f, -420}, {520, 0.12f, 260}, {0.33f, 0.33f, 0.35f},
-            Solidity::None, MapKind::Road);
+    Apron(b, g, {0, kApronTop - 0.06f, -420}, 520, 260, {0.33f, 0.33f, 0.35f}, Surface::Auto);
     Stunt1(b, g);
     Stunt2(b, g);
     Stunt3(b, g);
