@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "Arenas.h"
 #include "CityBuilder.h"
 #include "Courses.h"
 #include "Jobs.h"
@@ -160,6 +161,7 @@ public:
         CityBuilder::Add(city, std::move(vehicles));
         TrafficObjects(b, city.json);
         AddJobs(b, city, JobStreetLines());
+        AddArenas(b, city);
 
         d.playerStart = start_;
         d.playerYaw = 0;

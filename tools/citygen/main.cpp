@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "Arenas.h"
 #include "CityBuilder.h"
 #include "Jobs.h"
 
@@ -134,6 +135,17 @@ int main(int argc, char** argv) {
         for (const auto& [name, json] : citygen::PolicePrefabs(vehicle)) {
             if (!WriteText(police / name, citygen::Format(json))) {
                 std::fprintf(stderr, "citygen: cannot write %s\n", (police / name).string().c_str());
+                return 1;
+            }
+        }
+    }
+    fs::create_directories(prefabs / "arenas", ec);
+    for (const auto& [file, vehicle] : citygen::VehiclePrefabs()) {
+        if (file != "PoliceCar.json") continue;
+        for (const auto& [name, json] : citygen::ArenaPrefabs(vehicle)) {
+            if (!WriteText(prefabs / "arenas" / name, citygen::Format(json))) {
+                std::fprintf(stderr, "citygen: cannot write %s\n",
+                             (prefabs / "arenas" / name).string().c_str());
                 return 1;
             }
         }
