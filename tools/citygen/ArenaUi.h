@@ -48,21 +48,25 @@ inline Json Button(const std::string& name, const std::string& text, Box b, Rgb 
             {"children", {Label("Text", text, {0, 0, b.w, b.h}, 26)}}};
 }
 
-// A hidden full-screen group dimming the game, with a window in the middle holding the children.
-inline Json Panel(const std::string& name, Box window, const Json& children, float dim = 0.35f) {
+inline Json Ref(const std::string& path) {
+    return {{"ref", path}};
+}
+
+// A hidden full-screen group dimming the game, with a window in the middle holding the children. It is a
+// modal panel: while it shows, the window lets go of the pointer, and Escape (or a press beside the
+// window) presses the close button, a path under the panel's own.
+inline Json Panel(const std::string& path, const std::string& name, Box window, const Json& children,
+                  const std::string& closeButton, float dim = 0.35f) {
     return {{"name", name},
             {"components",
              {FullRect(),
               {{"type", "CanvasGroup"}, {"alpha", 0}, {"interactable", false}, {"blocksRaycasts", false}},
-              Image({0, 0, 0}, dim)}},
+              Image({0, 0, 0}, dim),
+              {{"type", "ModalPanel"}, {"closeButtons", {Ref(path + name + "/Window/" + closeButton)}}}}},
             {"children",
              {{{"name", "Window"},
                {"components", {Rect(window), Image({0.1f, 0.1f, 0.12f}, 0.96f)}},
                {"children", children}}}}};
-}
-
-inline Json Ref(const std::string& path) {
-    return {{"ref", path}};
 }
 
 }  // namespace citygen::arena_ui

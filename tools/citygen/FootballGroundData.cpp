@@ -63,7 +63,7 @@ Json Panels() {
                          {"adVideoButton", Ref(p + "AdUI/Window/Video")},
                          {"matchOverOkButton", Ref(p + "MatchOver/Window/Ok")}}};
     Json noVehicle = Label("NoVehicle", "Drive a car in to play football against the police",
-                           {0, 10, 560, 90}, 26, {1, 0.75f, 0.3f});
+                           {0, -60, 560, 90}, 26, {1, 0.75f, 0.3f});
     noVehicle["active"] = false;
     // Panels that are switched by activating their object show at once.
     auto shown = [](Json panel) {
@@ -91,30 +91,34 @@ Json Panels() {
     Json scoring = Label("Scoring", "", {0, 160, 800, 90}, 64);
     scoring["active"] = false;
     ui["children"] = {
-        Panel("Offer", {0, 0, 640, 340},
+        Panel(p, "Offer", {0, 0, 640, 340},
               {Label("Title", "CAR FOOTBALL", {0, 115, 580, 60}, 40, {0.45f, 0.9f, 0.45f}),
                Label("Info", "Beat the police team: push the ball into their goal with your car.",
                      {0, 55, 580, 70}, 24),
                Label("Price", "Each Goal Cash : 50", {0, 0, 560, 44}, 28, {1, 0.85f, 0.2f}), noVehicle,
                Button("Accept", "PLAY", {-130, -105, 220, 76}, go),
-               Button("Decline", "NOT NOW", {130, -105, 220, 76}, no)}),
-        Panel("ExitQuestion", {0, 0, 560, 280},
+               Button("Decline", "NOT NOW", {130, -105, 220, 76}, no)},
+              "Decline"),
+        Panel(p, "ExitQuestion", {0, 0, 560, 280},
               {Label("Info", "Leave the football ground?", {0, 60, 500, 80}, 30),
                Button("Yes", "LEAVE", {-120, -70, 200, 76}, no),
-               Button("No", "PLAY ON", {120, -70, 200, 76}, go)}),
+               Button("No", "PLAY ON", {120, -70, 200, 76}, go)},
+              "No"),
         stats,
         countDown,
         scoring,
-        shown(Panel("AdUI", {0, 0, 640, 340},
+        shown(Panel(p, "AdUI", {0, 0, 640, 340},
                     {Label("Title", "TIME UP", {0, 115, 560, 50}, 30, {0.8f, 0.8f, 0.85f}),
                      Label("Result", "", {0, 55, 560, 70}, 52, {1, 0.85f, 0.2f}),
                      Label("Info", "Watch a video for another period, the score kept", {0, -10, 580, 50}, 22),
                      Button("Video", "EXTRA TIME", {-130, -105, 230, 76}, blue),
-                     Button("Continue", "CONTINUE", {130, -105, 230, 76}, go)})),
-        shown(Panel("MatchOver", {0, 0, 600, 320},
+                     Button("Continue", "CONTINUE", {130, -105, 230, 76}, go)},
+                    "Continue")),
+        shown(Panel(p, "MatchOver", {0, 0, 600, 320},
                     {Label("Title", "MATCH OVER", {0, 105, 540, 56}, 36),
                      Label("Result", "", {0, 20, 540, 110}, 34, {1, 0.85f, 0.2f}),
-                     Button("Ok", "OK", {0, -105, 220, 76}, go)}))};
+                     Button("Ok", "OK", {0, -105, 220, 76}, go)},
+                    "Ok"))};
     return ui;
 }
 

@@ -280,17 +280,12 @@ void FootBallMission::OnMatchFinished() {
     ballGroundUI->EnableAdUI();
     PausePlay(true);
     if (ballGroundUI->MatchTimer) ballGroundUI->MatchTimer->PauseTimer();
-    if (PlayerScore > policeScore) {
-        ballGroundUI->SetMatchText("YOU WIN!");
-        ballGroundUI->SetYouWon(true);
-    } else if (policeScore > PlayerScore || PlayerScore == 0) {
-        ballGroundUI->SetMatchText("YOU LOSE!");
-        ballGroundUI->SetYouWon(false);
-    } else {
-        ballGroundUI->SetMatchText("Draw!");
-        ballGroundUI->SetYouWon(false);
-    }
-    Log::Info("Football match over: player {} police {}", PlayerScore, policeScore);
+    const char* result = PlayerScore > policeScore                       ? "YOU WIN!"
+                         : policeScore > PlayerScore || PlayerScore == 0 ? "YOU LOSE!"
+                                                                         : "Draw!";
+    ballGroundUI->SetMatchText(result);
+    ballGroundUI->SetYouWon(PlayerScore > policeScore);
+    Log::Info("Football match over: player {} police {}: {}", PlayerScore, policeScore, result);
 }
 
 // ----- leaving -----
