@@ -145,11 +145,11 @@ Json ArenaPanels() {
             {"fontSize", 96},
             {"color", Color({1, 0.85f, 0.2f})},
             {"alignment", "MiddleCenter"}}}}},
-        // Top left, clear of the pause button and the minimap on the right.
+        // Top middle, clear of the cash on the left and the pause button and minimap on the right.
         [&] {
-            Json b = Button("BtnExit", "EXIT ARENA", {24, -24, 200, 64}, no, 0, 1);
+            Json b = Button("BtnExit", "EXIT ARENA", {0, -24, 220, 64}, no, 0.5f, 1);
             b["active"] = false;
-            b["components"][0]["pivot"] = {0, 1};
+            b["components"][0]["pivot"] = {0.5, 1};
             return b;
         }()};
     return ui;

@@ -43,6 +43,7 @@ void BallGroundUI::Fields(FieldList<BallGroundUI>& f) {
     f("MatchStats", &BallGroundUI::MatchStats);
     f("isFirstSession", &BallGroundUI::isFirstSession);
     f("resultText", &BallGroundUI::resultText);
+    f("closeOfferButton", &BallGroundUI::closeOfferButton);
     f("exitAcceptButton", &BallGroundUI::exitAcceptButton);
     f("exitDeclineButton", &BallGroundUI::exitDeclineButton);
     f("adContinueButton", &BallGroundUI::adContinueButton);
@@ -83,6 +84,7 @@ void BallGroundUI::Start() {
     wired_ = true;
     if (AcceptMissionButton) AcceptMissionButton->onClick.Add(this, &BallGroundUI::AcceptEnter);
     if (DeclineMissionButton) DeclineMissionButton->onClick.Add(this, &BallGroundUI::DeclineEnter);
+    if (closeOfferButton) closeOfferButton->onClick.Add(this, &BallGroundUI::DeclineEnter);
     if (exitAcceptButton) exitAcceptButton->onClick.Add(this, &BallGroundUI::AcceptExit);
     if (exitDeclineButton) exitDeclineButton->onClick.Add(this, &BallGroundUI::DeclineExit);
     if (adContinueButton) adContinueButton->onClick.Add(this, &BallGroundUI::AdUIConitinueButton);

@@ -45,8 +45,8 @@ public:
     bool isFirstSession = true;
     platform::Ref<platform::Text> resultText;  // the result panel's line: the outcome and the score
     // The other buttons of the panels above.
-    platform::Ref<platform::Button> exitAcceptButton, exitDeclineButton, adContinueButton, adVideoButton,
-        matchOverOkButton;
+    platform::Ref<platform::Button> closeOfferButton, exitAcceptButton, exitDeclineButton, adContinueButton,
+        adVideoButton, matchOverOkButton;
 
     bool youWon() const { return youWon_; }
     void SetYouWon(bool value) { youWon_ = value; }

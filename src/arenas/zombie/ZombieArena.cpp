@@ -10,6 +10,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/kit/character/KitCamera.h"
 #include "platform/kit/character/KitCharacter.h"
 #include "platform/kit/character/KitHealth.h"
 #include "platform/kit/weapons/KitInventory.h"
@@ -58,6 +59,14 @@ void ZombieArena::PlaceCharacter(const Transform& at) {
     }
     c->transform()->SetPosition(at.position());
     c->transform()->SetRotation(at.rotation());
+    // The camera comes along, behind the player and level, rather than sweeping across the city.
+    for (KitCamera* cam : FindObjectsOfType<KitCamera>()) {
+        if (cam->target.get() != c->transform()) continue;
+        const Vec3 f = at.forward();
+        cam->Yaw = std::atan2(f.x, f.z) * kRad2Deg;
+        cam->Pitch = 10;
+        cam->SnapToTarget();
+    }
 }
 
 void ZombieArena::StartZombieArena() {
