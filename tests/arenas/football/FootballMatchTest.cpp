@@ -184,3 +184,32 @@ TEST_F(FootballMatchTest, EachWayOutRestoresTheMapTheCarAndNormalPlay) {
         EXPECT_TRUE(playerCar->useDamage);
     }
 }
+
+// The ball is a physics ball: thrown at a wall it bounces back, and a car driving into it sends it on
+// ahead of the car and becomes its last toucher.
+TEST_F(FootballMatchTest, TheBallBouncesOffWallsAndIsDrivenOnByTheCarThatHitsIt) {
+    KickOff();
+    game::CarBallPhysics* ball = Ball();
+    for (PhysicsCar* p : Police()) p->gameObject()->SetActive(false);
+    ball->transform()->SetPosition({0, 1.2f, 20});
+    ball->rb->SetVelocity({0, 0, 12});
+    Run(0.8f);
+    EXPECT_LT(ball->rb->velocity().z, -3) << "back off the north wall";
+    EXPECT_EQ(ball->carController.get(), nullptr);
+
+    ball->rb->SetVelocity(Vec3(0));
+    const Vec3 ahead = playerCar->transform()->position() + playerCar->transform()->forward() * 9.0f;
+    ball->transform()->SetPosition({ahead.x, 1.2f, ahead.z});
+    Run(0.5f);
+    PhysicsCarInputs full;
+    full.throttleInput = 1;
+    for (int i = 0; i < 150 && !ball->carController; ++i) {
+        playerCar->OverrideInputs(full);
+        Steps(1);
+    }
+    ASSERT_EQ(ball->carController.get(), playerCar);
+    Run(0.3f);
+    const Vec3 heading = playerCar->transform()->forward();
+    EXPECT_GT(glm::dot(ball->rb->velocity(), heading), 4) << "on ahead of the car";
+    EXPECT_GT(glm::dot(ball->transform()->position() - playerCar->transform()->position(), heading), 2);
+}
