@@ -45,6 +45,8 @@ void FootballPoliceDriver::Fields(FieldList<FootballPoliceDriver>& f) {
     f("stuckTime", &FootballPoliceDriver::stuckTime);
     f("reverseTime", &FootballPoliceDriver::reverseTime);
     f("overturnTime", &FootballPoliceDriver::overturnTime);
+    f("pitchHalfWidth", &FootballPoliceDriver::pitchHalfWidth);
+    f("wallMargin", &FootballPoliceDriver::wallMargin);
 }
 CD_COMPONENT(FootballPoliceDriver);
 
@@ -103,6 +105,20 @@ Vec3 FootballPoliceDriver::ChooseAim(const Vec3& car, const Vec3& ballAt, float&
     speed = 1e6f;
     if (toBall < reach + 2) return b + push * 3.0f;
     return b - push * std::clamp(toBall * 0.45f, 0.0f, lineUpDistance);
+}
+
+Vec3 FootballPoliceDriver::KeepOnPitch(Vec3 aim) const {
+    // The pitch runs from goal to goal and pitchHalfWidth to either side of the line between them.
+    const Vec3 a = Flat(attackGoal->position()), d = Flat(defendGoal->position());
+    const Vec3 centre = (a + d) * 0.5f;
+    const Vec3 along = FlatDirection(a - d, {1, 0, 0});
+    const Vec3 across{along.z, 0, -along.x};
+    const float halfLength = glm::length(a - d) * 0.5f - wallMargin * 0.5f;
+    const float halfWidth = std::max(1.0f, pitchHalfWidth - wallMargin);
+    const Vec3 rel = Flat(aim) - centre;
+    const float x = std::clamp(glm::dot(rel, along), -halfLength, halfLength);
+    const float z = std::clamp(glm::dot(rel, across), -halfWidth, halfWidth);
+    return centre + along * x + across * z;
 }
 
 void FootballPoliceDriver::DriveTo(PhysicsCar& car, const Vec3& target, float speed, float dt) {
@@ -196,7 +212,7 @@ void FootballPoliceDriver::FixedUpdate() {
     }
     if (RecoverFromOverturn(*car, dt)) return;
     float speed = 0;
-    aim_ = ChooseAim(transform()->position(), ball->position(), speed);
+    aim_ = KeepOnPitch(ChooseAim(transform()->position(), ball->position(), speed));
     DriveTo(*car, aim_, speed, dt);
 }
 

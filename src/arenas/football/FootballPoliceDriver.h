@@ -36,6 +36,8 @@ public:
     float stuckSpeed = 3;       // km/h below which a driving car counts as stuck
     float stuckTime = 0.8f;     // seconds stuck before backing out
     float reverseTime = 1.2f;   // seconds of backing out
+    float pitchHalfWidth = 25;  // metres from the line between the goals to the side walls
+    float wallMargin = 2.5f;    // aims are kept this far inside the walls
     float overturnTime = 1.5f;  // seconds on its side or roof before it is set upright
 
     Plan plan() const { return plan_; }
@@ -52,6 +54,7 @@ public:
 private:
     // Where to drive and how fast (km/h) for the ball and goals as they stand.
     platform::Vec3 ChooseAim(const platform::Vec3& car, const platform::Vec3& ballAt, float& speed);
+    platform::Vec3 KeepOnPitch(platform::Vec3 aim) const;
     void DriveTo(platform::PhysicsCar& car, const platform::Vec3& target, float speed, float dt);
     bool RecoverFromOverturn(platform::PhysicsCar& car, float dt);
 
