@@ -18,7 +18,4 @@ void AddArenas(CityBuilder& b, Group& city);
 // from the city's police car.
 std::vector<std::pair<std::string, Json>> ArenaPrefabs(const Json& policeCar);
 
-// The player's inventory with the pistol it is handed in the arena (locked until then).
-void AddPlayerInventory(Json& player);
-
 }  // namespace citygen

@@ -1,7 +1,5 @@
 #include "CityBuilder.h"
 
-#include "Arenas.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -282,8 +280,6 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                       {"position", Vec({0, 1.63f, 0})},
                       {"scale", Vec({0.3f, 0.3f, 0.3f})},
                       {"components", {MeshRendererJson(Shape::Sphere, {0.95f, 0.78f, 0.62f}, {})}}});
-
-    AddPlayerInventory(player);
 
     Json& cam = find("CameraObject");
     cam["tag"] = "CameraObject";

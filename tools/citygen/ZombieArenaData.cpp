@@ -1,6 +1,6 @@
 // The zombie arena's objects: the arena controller with its twelve spawn points (a dark patch each, shown
-// while the arena runs), the gate volume in front of the shut gate, the pistol handed out inside, the
-// zombie template and the panels; and the player's inventory that receives the pistol.
+// while the arena runs), the gate volume in front of the shut gate, the zombie template and the panels.
+// The pistol handed out inside is the player's P226 (assets/prefabs/weapons).
 #include <string>
 
 #include "ArenaUi.h"
@@ -27,24 +27,6 @@ Json Part(const std::string& name, const char* shape, V3 pos, V3 scale, Rgb c) {
             {"scale", Vec(scale)},
             {"components",
              {{{"type", "MeshRenderer"}, {"primitive", shape}, {"material", {{"color", Color(c)}}}}}}};
-}
-
-// A pistol a character can hold: the player's own slot and the one the arena hands out carry the same
-// name, so taking the arena's unlocks the player's.
-Json Pistol(const std::string& name, bool active) {
-    return {{"name", name},
-            {"active", active},
-            {"position", Vec({0.3f, 1.2f, 0.35f})},
-            {"components",
-             {{{"type", "KitWeapon"},
-               {"ItemName", "Pistol"},
-               {"Type", "Pistol"},
-               {"Damage", 25},
-               {"Range", 60},
-               {"FireRate", 3},
-               {"ShootClip", {{"asset", "audio/gunshot.wav"}}},
-               {"ImpactClip", {{"asset", "audio/bullet_impact.wav"}}}}}},
-            {"children", {Part("Gun", "Box", {0, 0, 0.08f}, {0.06f, 0.1f, 0.22f}, {0.1f, 0.1f, 0.1f})}}};
 }
 
 // Three looks: rotten green, grey and blood-red shirts over torn trousers.
@@ -178,7 +160,8 @@ void AddZombieArena(CityBuilder& b, Group& arenas) {
                              {"CharacterOutsideArena", Ref(sites + "OutsidePoint")},
                              {"ZombieUI", Ref(std::string(kRoot) + "/UI")},
                              {"InventoryManager", Ref("Player")},
-                             {"Pistol_P226", Ref(std::string(kRoot) + "/Pistol_P226")},
+                             // The same pistol the player's inventory carries (item name "Pistol").
+                             {"Pistol_P226", {{"prefab", "prefabs/weapons/P226.json"}}},
                              {"Zombie", {{"prefab", "prefabs/city/arenas/Zombie.json"}}},
                              {"SpawnPosition", spawnRefs},
                              {"ArenaAudSource", Ref(kRoot)},
@@ -193,21 +176,8 @@ void AddZombieArena(CityBuilder& b, Group& arenas) {
          {"center", Vec({0, 1.5f, 0})},
          {"size", Vec({12, 3, 6})}},
         {{"type", "ZombieArenaTrigger"}, {"ZombieArenaUI", Ref(std::string(kRoot) + "/UI")}}};
-    g.json["children"].push_back(Pistol("Pistol_P226", false));
     g.json["children"].push_back(ArenaPanels());
     CityBuilder::Add(arenas, std::move(g));
-}
-
-void AddPlayerInventory(Json& player) {
-    Json& comps = player["components"];
-    bool has = false;
-    for (Json& c : comps)
-        if (c.value("type", "") == "KitInventory") has = true;
-    if (!has) comps.push_back({{"type", "KitInventory"}, {"AllHoldableItems", {Ref("Player/Pistol")}}});
-    Json& children = player["children"];
-    for (Json& c : children)
-        if (c.value("name", "") == "Pistol") return;
-    children.push_back(Pistol("Pistol", false));
 }
 
 std::vector<std::pair<std::string, Json>> ZombiePrefabs() {
