@@ -517,6 +517,13 @@ std::vector<std::pair<std::string, Json>> VehiclePrefabs() {
     busJson["children"][0]["children"].push_back(
         Part("Windscreen", "Box", {0, 2, 5.51f}, {2.2f, 1.3f, 0.02f}, kGlass));
     AddJobSeats(busJson, JobVehicleKind::Bus);
+    // The follow camera's usual 6.5 m would stand against the bus's back: further back and higher for its
+    // 11 m body, so the road ahead shows over the roof.
+    for (Json& c : busJson["components"])
+        if (c["type"] == "CarTransitionSetup") {
+            c["modifyCameraTransform"] = true;
+            c["C_DistanceZHeightY"] = Vec({0, 5.5f, 15});
+        }
     out.push_back({"Bus.json", busJson});
     CarShape rick{"AutoRickshaw",
                   1.4f,
