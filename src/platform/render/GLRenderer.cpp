@@ -30,15 +30,18 @@ namespace {
 // exact, and the software rasteriser's cost is mostly per pixel, so the fragment stage only applies
 // fog (and the texture, for textured batches). Fog follows the depth along the view direction, which
 // is linear across a triangle and so exact when interpolated, even on a ground of two triangles; only
-// its clamping at the start and end distances is not. VERTEX_FOG mixes the fog in per vertex as well,
-// which saves the rasteriser a sixth of its work per pixel and is used for merged patches, whose
-// triangles are at most 40 m wide (wider objects go to large patches): across such a triangle the clamp
-// shifts the fog by a few hundredths at most, where it starts or ends. MERGED takes vertices already
-// placed in the world (merged patches), which spares the vertex stage the model matrix, the normal's
-// transform and four attributes to fetch. Merged members are all opaque, so their colour is passed on
-// without alpha: one channel fewer for the rasteriser to set up and interpolate per pixel. FLAT passes
-// it uninterpolated, for large patches whose every triangle has one normal at all three corners (the
-// grounds, roads and pavements), where the three corners' colours are the same anyway.
+// its clamping at the start and end distances is not, which is why the clamp is done per pixel.
+// VERTEX_FOG mixes the fog in per vertex instead, which saves the rasteriser a sixth of its work per
+// pixel and is used for merged patches, whose triangles are at most 40 m wide (wider objects go to large
+// patches), while the fog spans at least kLeastVertexFogSpan: across such a triangle the clamp shifts the
+// fog by at most a quarter of the triangle's width over the span (a tenth here), where it starts or ends.
+// Never for a large patch, whose corners may all lie in the fog while its middle is clear. MERGED takes
+// vertices already placed in the world (merged patches), which spares the vertex stage the model matrix, the
+// normal's transform and four attributes to fetch. Merged members are all opaque, so their colour is
+// passed on without alpha: one channel fewer for the rasteriser to set up and interpolate per pixel.
+// FLAT passes it uninterpolated, for large patches whose every triangle has one normal at all three
+// corners (the grounds, roads and pavements), where the three corners' colours are the same anyway, and
+// for every merged patch at the levels that take each triangle's light from one corner.
 const char* kLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -229,7 +232,6 @@ bool GLRenderer::Init() {
     };
     if (!build(lit_, "lit", "") || !build(litTextured_, "lit textured", textured) ||
         !build(mergedVertexFog_, "merged, fog per vertex", merged + vertexFog) ||
-        !build(mergedFlatVertexFog_, "merged, flat, fog per vertex", merged + vertexFog + flat) ||
         !build(merged_, "merged", merged) || !build(mergedFlat_, "merged, lit evenly", merged + flat) ||
         !build(mergedTextured_, "merged textured", merged + textured) ||
         !particle_.Build("particle", kParticleVertex, kParticleFragment) ||
@@ -506,6 +508,7 @@ void GLRenderer::SetFrameState(const Camera& camera, const View& v) {
     // scene without fog of its own.
     const QualityLevel& quality = QualitySettings::Current();
     Vec4 fogPlane(0);
+    vertexFogExactEnough_ = true;
     if (settings.fog || quality.drawDistance < camera.farClipPlane) {
         const auto [start, end] =
             settings.fog
@@ -514,9 +517,10 @@ void GLRenderer::SetFrameState(const Camera& camera, const View& v) {
         const Vec3 forward = camera.transform()->forward();
         const float span = std::max(end - start, 0.001f);
         fogPlane = Vec4(forward / span, -(glm::dot(forward, v.eye) + start) / span);
+        vertexFogExactEnough_ = span >= kLeastVertexFogSpan;
     }
-    for (ShaderProgram* p : {&lit_, &litTextured_, &merged_, &mergedFlat_, &mergedVertexFog_,
-                             &mergedFlatVertexFog_, &mergedTextured_}) {
+    for (ShaderProgram* p :
+         {&lit_, &litTextured_, &merged_, &mergedFlat_, &mergedVertexFog_, &mergedTextured_}) {
         p->Use();
         glUniformMatrix4fv(p->Uniform("uViewProj"), 1, GL_FALSE, &v.viewProj[0][0]);
         glUniform4fv(p->Uniform("uFogPlane"), 1, &fogPlane[0]);
@@ -708,18 +712,18 @@ void GLRenderer::PlanRuns(VisiblePatch& v, const Vec3& eye) {
 
 void GLRenderer::DrawPatches(const std::vector<VisiblePatch>& visible, long& trianglesLeft) {
     const ShaderProgram* current = nullptr;
-    // A lower quality level takes even the large patches' fog per vertex: coarser where it begins, and
-    // cheaper per pixel.
-    const bool vertexFog = QualitySettings::Current().vertexFog;
+    // Fog is mixed in per pixel wherever per vertex would be visibly wrong: on every large patch, under a
+    // short fog, and at the levels that light each triangle from one corner (one corner's fog across a
+    // 40 m wall is as wrong as a large patch's), whose flat colour then leaves the fog the only value the
+    // rasteriser interpolates.
     const bool flatShading = QualitySettings::Current().flatShading;
     for (const VisiblePatch& v : visible) {
         const StaticBatches::Patch& p = *v.patch;
-        // Only large patches have triangles wide enough to need their fog worked out per pixel.
-        const ShaderProgram& program = p.texture                              ? mergedTextured_
-                                       : p.large && !vertexFog && p.evenlyLit ? mergedFlat_
-                                       : p.large && !vertexFog                ? merged_
-                                       : flatShading                          ? mergedFlatVertexFog_
-                                                                              : mergedVertexFog_;
+        const ShaderProgram& program = p.texture                           ? mergedTextured_
+                                       : flatShading                       ? mergedFlat_
+                                       : p.large && p.evenlyLit            ? mergedFlat_
+                                       : p.large || !vertexFogExactEnough_ ? merged_
+                                                                           : mergedVertexFog_;
         if (&program != current) {
             program.Use();
             current = &program;

@@ -147,8 +147,8 @@ private:
 
     // lit_ and litTextured_ place instances by their model matrices; the merged programs take vertices
     // already in world space.
-    ShaderProgram lit_, litTextured_, merged_, mergedFlat_, mergedVertexFog_, mergedFlatVertexFog_,
-        mergedTextured_, particle_, color_;
+    ShaderProgram lit_, litTextured_, merged_, mergedFlat_, mergedVertexFog_, mergedTextured_, particle_,
+        color_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
     std::unordered_map<const Texture*, GpuTexture> textures_;
@@ -162,6 +162,9 @@ private:
     std::vector<VisiblePatch> smallPatches_, largePatches_;
     // Occluders are drawn from patches nearer than this: beyond it the fog thins what they would hide.
     static constexpr float kOccluderRange = 160;
+    // The shortest fog (end - start) over which the small patches' fog is still mixed in per vertex.
+    static constexpr float kLeastVertexFogSpan = 100;
+    bool vertexFogExactEnough_ = true;
     std::vector<MeshRenderer*> moving_;
     std::vector<Vec4> particleData_;
     std::vector<ColorVertex> lineVertices_, skidVertices_;

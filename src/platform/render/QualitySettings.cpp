@@ -31,10 +31,10 @@ float Positive(const nlohmann::json& j, const char* key, float fallback, float l
 
 std::vector<QualityLevel> QualitySettings::BuiltIn() {
     return {
-        {"Low", 80, 30, 80, 3, true, true},
-        {"Medium", 200, 80, 200, 2, true, false},
-        {"High", 400, 150, 400, 1, false, false},
-        {"Ultra", 1000, 150, 1000, 1, false, false},
+        {"Low", 80, 30, 80, 3, true},
+        {"Medium", 200, 80, 200, 2, false},
+        {"High", 400, 150, 400, 1, false},
+        {"Ultra", 1000, 150, 1000, 1, false},
     };
 }
 
@@ -52,10 +52,9 @@ std::vector<QualityLevel> QualitySettings::Load(const std::string& fullPath) {
             q.fogStartDistance = Positive(e, "fogStartDistance", q.fogStartDistance, 0);
             q.fogEndDistance = Positive(e, "fogEndDistance", q.fogEndDistance, 0);
             q.detailDistanceScale = Positive(e, "detailDistanceScale", q.detailDistanceScale, 0.01f);
-            for (auto [key, flag] : {std::pair{"vertexFog", &q.vertexFog}, {"flatShading", &q.flatShading}}) {
-                if (!e.contains(key)) continue;
-                if (!e[key].is_boolean()) throw DataError(std::string(key) + ": expected true or false");
-                *flag = e[key].get<bool>();
+            if (e.contains("flatShading")) {
+                if (!e["flatShading"].is_boolean()) throw DataError("flatShading: expected true or false");
+                q.flatShading = e["flatShading"].get<bool>();
             }
             out.push_back(q);
         }

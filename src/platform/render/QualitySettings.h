@@ -1,6 +1,6 @@
 #pragma once
 // The engine's quality levels (assets/settings/Quality.json): how far the renderer draws, where its fog
-// lies and how finely it is worked out, and how soon distant things lose their detail. Level 0 is the
+// lies, how finely the light is worked out, and how soon distant things lose their detail. Level 0 is the
 // cheapest. The level in force is global for the run; the game chooses it (its settings screen) and the
 // renderer reads it each frame.
 #include <string>
@@ -18,11 +18,8 @@ struct QualityLevel {
     float fogEndDistance = 1000;
     // Distances are taken this many times longer when the detail of round shapes is chosen (1: as built).
     float detailDistanceScale = 1;
-    // Fog worked out at the corners of the grounds and roads and blended across them, instead of at every
-    // pixel: cheaper, a little coarser where the fog begins.
-    bool vertexFog = false;
-    // With vertexFog: each triangle of the merged world takes one colour, its first corner's, instead of
-    // blending its corners' (coarser light and fog, one value less for the rasteriser per pixel).
+    // Each triangle of the merged world takes the light of one corner instead of blending its corners'
+    // (coarser light on round shapes, three values fewer for the rasteriser per pixel; fog stays per pixel).
     bool flatShading = false;
 };
 

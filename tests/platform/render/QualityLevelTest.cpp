@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "RenderFixture.h"
 #include "platform/core/Log.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/StaticBatches.h"
 #include "support/TempDir.h"
 
 using namespace platform;
@@ -14,16 +17,16 @@ TEST(QualityLevels, TableFromFileWithDefaultsAndItsErrors) {
     Log::SetConsole(false);
     testing_support::TempDir tmp("quality");
     const auto good =
-        tmp.Write("good.json", R"({"levels": [{"name": "Low", "drawDistance": 90, "vertexFog": true},
+        tmp.Write("good.json", R"({"levels": [{"name": "Low", "drawDistance": 90, "flatShading": true},
                                                             {"name": "High"}]})");
     const auto levels = QualitySettings::Load(good.string());
     ASSERT_EQ(levels.size(), 2u);
     EXPECT_FLOAT_EQ(levels[0].drawDistance, 90);
-    EXPECT_TRUE(levels[0].vertexFog);
+    EXPECT_TRUE(levels[0].flatShading);
     EXPECT_FLOAT_EQ(levels[1].drawDistance, QualityLevel{}.drawDistance)
         << "a value left out keeps its default";
 
-    const char* bad[] = {R"({"levels": [{"drawDistance": "far"}]})", R"({"levels": [{"vertexFog": 1}]})",
+    const char* bad[] = {R"({"levels": [{"drawDistance": "far"}]})", R"({"levels": [{"flatShading": 1}]})",
                          R"({"levels": []})", R"({"tiers": []})", "not json"};
     for (const char* text : bad) {
         Log::ClearCaptured();
@@ -110,4 +113,54 @@ TEST_F(QualityRenderTest, LowestLevelDrawsLessAndFadesTheCutIntoItsSky) {
     EXPECT_TRUE(Near(PixelAt(low, x, y), fogRgb));
     EXPECT_TRUE(Near(PixelAt(low, 80, 5), fogRgb));
     EXPECT_TRUE(Near(PixelAt(high, 80, 5), {0, 0, 255})) << "the highest level keeps the camera's sky";
+}
+
+TEST_F(QualityRenderTest, GroundUnderTheCameraIsClearAtEveryLevelAndItsFarPartFogged) {
+    // One merged quad 400 m across, seen from a little above its middle looking each way along it (its
+    // corners lie in the fog or behind the camera); the sun straight overhead.
+    GameObject* cam = engine.CreateGameObject("Main Camera");
+    cam->tag = "MainCamera";
+    cam->transform()->SetPosition({0, 10, 0});
+    Camera* camera = cam->AddComponent<Camera>();
+    engine.CreateGameObject("Sun")->AddComponent<Light>()->transform()->SetForward({0, -1, 0});
+    auto* settings = engine.CreateGameObject("Settings")->AddComponent<RenderSettings>();
+    settings->ambientLight = {0.2f, 0.2f, 0.2f, 1};
+    GameObject* ground = engine.CreateGameObject("Apron");
+    ground->transform()->SetLocalScale({40, 1, 40});
+    auto* g = ground->AddComponent<MeshRenderer>();
+    g->primitive = PrimitiveType::Plane;
+    g->material.color = {0.5f, 0.3f, 0.1f, 1};
+    for (int i = 0; i < StaticBatches::kSettleFrames + 2; ++i) engine.Tick(0.016f);
+
+    const rendertest::Rgb surface{153, 92, 31};  // its colour under ambient 0.2 and the sun at 1
+    const Color fog = settings->fogColor;
+    const rendertest::Rgb fogRgb{static_cast<int>(fog.r * 255 + 0.5f), static_cast<int>(fog.g * 255 + 0.5f),
+                                 static_cast<int>(fog.b * 255 + 0.5f)};
+    for (const Vec3 heading : {Vec3(0, 0, 1), Vec3(0, 0, -1), Vec3(1, 0, 0), Vec3(-1, 0, 0)}) {
+        cam->transform()->SetForward(glm::normalize(heading + Vec3(0, -0.4f, 0)));
+        // A point 45 m ahead takes the fog of its depth along the view, at the levels whose fog starts
+        // nearer.
+        const Vec3 mid = heading * 45.0f;
+        const Vec3 at = camera->WorldToScreenPoint(mid, 160, 90);
+        const float depth = glm::dot(mid - cam->transform()->position(), cam->transform()->forward());
+        for (int level = 0; level < QualitySettings::levelCount(); ++level) {
+            SCOPED_TRACE(testing::Message()
+                         << "level " << level << ", heading " << heading.x << " " << heading.z);
+            Picture p;
+            const GLRenderer::Stats s = Draw(camera, level, &p);
+            ASSERT_EQ(s.instances, 1) << "the quad is drawn from its patch";
+            for (int x : {5, 80, 154}) EXPECT_TRUE(Near(PixelAt(p, x, 88), surface)) << "x " << x;
+            const auto [start, end] =
+                QualitySettings::FogRange(QualitySettings::levels()[static_cast<std::size_t>(level)],
+                                          settings->fogStartDistance, settings->fogEndDistance);
+            const float f = std::clamp((depth - start) / (end - start), 0.0f, 1.0f);
+            auto mix = [&](int a, int b) {
+                return static_cast<int>(static_cast<float>(a) + f * static_cast<float>(b - a) + 0.5f);
+            };
+            EXPECT_TRUE(Near(PixelAt(p, static_cast<int>(at.x), 89 - static_cast<int>(at.y)),
+                             {mix(surface.r, fogRgb.r), mix(surface.g, fogRgb.g), mix(surface.b, fogRgb.b)},
+                             12))
+                << "fog " << f;
+        }
+    }
 }
