@@ -1,5 +1,7 @@
 #include "cheats/HandleCheatCode.h"
 
+#include "arenas/zombie/HandleZombies.h"
+#include "arenas/zombie/ZombieArena.h"
 #include "cheats/CheatCarSpawner.h"
 #include "cheats/DialPad.h"
 #include "cheats/MobileManager.h"
@@ -85,7 +87,7 @@ bool HandleCheatCode::SpawnPointFree() const {
 
 bool HandleCheatCode::TrySpawnVehicle() {
     if (!AllCheatCodeItems) return false;
-    const bool placeable = SpawnPointFree() && !IsZombieArenaRunning();
+    const bool placeable = SpawnPointFree() && !ZombieArena::instance()->canStartMission;
     for (const Cars& car : AllCheatCodeItems->cars) {
         if (car.code != cheatCode) continue;
         if (!placeable) break;
@@ -138,7 +140,7 @@ bool HandleCheatCode::TryActivateSpecialCheat() {
         DisplayCheatResult(std::string("CHEAT ENABLED\n") + kZombieNames[id], true);
         return true;
     }
-    if (cheatCode == kZombieArenaCode && HasZombieArena()) {
+    if (cheatCode == kZombieArenaCode) {
         StartSequence(StartZombieArena());
         DisplayCheatResult("Zombie Arena", true);
         return true;
@@ -248,11 +250,11 @@ Sequence HandleCheatCode::SpawnZombie(int id) {
 
 Sequence HandleCheatCode::StartZombieArena() {
     co_await WaitForSeconds{kEffectDelay};
-    SpawnPlayerOutsideArena();
+    ZombieArena::instance()->SpawnPlayerOutsideArena();
     co_await WaitForSeconds{kEffectTail};
 }
 
-GameObject* HandleCheatCode::CreateZombies(int id) {
+HandleZombies* HandleCheatCode::CreateZombies(int id) {
     const GameObject* character = Character.get();
     if (!character || !zombie) {
         Log::Warning("{}: no {} to place a cheat zombie", name(),
@@ -262,37 +264,35 @@ GameObject* HandleCheatCode::CreateZombies(int id) {
     const Transform* t = character->transform();
     const Vec3 at = t->position() + kZombieDistance * t->forward() + Vec3(0, kZombieLift, 0);
     GameObject* clone = Instantiate(zombie, at, t->rotation(), transform());
-    if (!clone) return nullptr;
+    HandleZombies* z = clone ? clone->GetComponent<HandleZombies>() : nullptr;
+    if (!z) {
+        Log::Warning("{}: the zombie template has no HandleZombies", name());
+        if (clone) Destroy(clone);
+        return nullptr;
+    }
+    // Before its first frame: made here, it outlives the arena's end.
+    z->isSpanwedOutsideArena = true;
     clone->transform()->LookAt(at - t->forward());
     struct Kind {
-        float health, attackDistance, size;
+        float health, attackDistance, hitBoxes, size;
     };
     // Soldier and boss; the regular zombie keeps its template's values.
-    static constexpr Kind kKinds[] = {{350, 1.25f, 1.5f}, {800, 1.5f, 2.5f}};
+    static constexpr Kind kKinds[] = {{350, 1.25f, 1.2f, 1.5f}, {800, 1.5f, 2.5f, 2.5f}};
     if (id == 1 || id == 2) {
         const Kind& k = kKinds[id - 1];
-        if (auto* health = clone->GetComponentInChildren<KitHealth>(true)) health->SetMaxHealth(k.health);
-        if (auto* brain = clone->GetComponentInChildren<KitZombieAI>(true))
-            brain->AttackAtDistance = k.attackDistance;
+        if (auto* health = clone->GetComponent<KitHealth>()) health->SetMaxHealth(k.health);
+        if (KitZombieAI* brain = z->ZombieCharacter.get()) brain->AttackAtDistance = k.attackDistance;
+        for (const ZombieHitBoxes& pair : z->zombieHitBox) {
+            for (const Ref<GameObject>& box : {pair.hitboxes, pair.hitBoxes2}) {
+                if (box) box->transform()->SetLocalScale(box->transform()->localScale() * k.hitBoxes);
+            }
+        }
         clone->transform()->SetLocalScale(Vec3(k.size));
     }
-    ShowZombie(*clone, id);
-    return clone;
-}
-
-// The game has no zombie arena of its own yet: none runs, and none can take the player.
-bool HandleCheatCode::IsZombieArenaRunning() const {
-    return false;
-}
-
-bool HandleCheatCode::HasZombieArena() const {
-    return false;
-}
-
-void HandleCheatCode::SpawnPlayerOutsideArena() {}
-
-void HandleCheatCode::ShowZombie(GameObject& clone, int) {
-    clone.SetActive(true);
+    z->CreateZombie(id, false, id);
+    clone->SetActive(true);
+    Log::Info("Cheat zombie of kind {} at ({:.2f}, {:.2f}, {:.2f})", id, at.x, at.y, at.z);
+    return z;
 }
 
 }  // namespace game

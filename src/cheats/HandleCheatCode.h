@@ -1,8 +1,8 @@
 #pragma once
 // Turns the code dialled on the phone into its effect: a car or bike from the catalogue placed in front
 // of the player, a weapon for the player's inventory, or one of the fixed codes (the zombie shield, no
-// fall damage, unarmed, a zombie of one of three kinds, the zombie arena). The first matching entry
-// wins; its effect follows 1 s later, and the phone shows the result text in green (accepted) or red.
+// fall damage, unarmed, a zombie of one of three kinds, the way out of the zombie arena). The first matching
+// entry wins; its effect follows 1 s later, and the phone shows the result text in green (accepted) or red.
 #include <memory>
 #include <string>
 #include <utility>
@@ -25,6 +25,7 @@ class FieldList;
 namespace game {
 
 class CheatCarSpawner;
+class HandleZombies;
 class MobileManager;
 
 class HandleCheatCode : public platform::Component {
@@ -45,7 +46,7 @@ public:
     std::vector<game::CheatCodeEntry> CheatCodeEntry;
     // The player's inventory.
     platform::Ref<platform::KitInventory> InventoryManager;
-    // The zombie the zombie codes clone.
+    // The zombie the zombie codes clone (a template with HandleZombies).
     platform::Ref<platform::GameObject> zombie;
     platform::Ref<CheatCarSpawner> CheatSpawner;
     // The phone's call button.
@@ -72,14 +73,6 @@ public:
     static void Fields(platform::FieldList<HandleCheatCode>& f);
 
 protected:
-    // The zombie arena's side of the cheats.
-    virtual bool IsZombieArenaRunning() const;
-    // Whether there is an arena that StartZombieArena can put the player outside of.
-    virtual bool HasZombieArena() const;
-    virtual void SpawnPlayerOutsideArena();
-    // Makes the zombie placed by CreateZombies one of the given kind, outside the arena.
-    virtual void ShowZombie(platform::GameObject& clone, int id);
-
     platform::Sequence SpawnCar(Cars car);
     platform::Sequence SpawnBike(TwoWheelers bike);
     platform::Sequence EquipWeapon(Weapons weapon);
@@ -87,7 +80,7 @@ protected:
     platform::Sequence HandleNoWeapon();
     platform::Sequence SpawnZombie(int id);
     platform::Sequence StartZombieArena();
-    platform::GameObject* CreateZombies(int id);
+    HandleZombies* CreateZombies(int id);
 
 private:
     bool SpawnPointFree() const;

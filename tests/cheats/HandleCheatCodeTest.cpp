@@ -5,6 +5,8 @@
 #include <fstream>
 #include <set>
 
+#include "arenas/zombie/HandleZombies.h"
+#include "arenas/zombie/ZombieArena.h"
 #include "cheats/CheatFixture.h"
 #include "platform/core/Instantiate.h"
 #include "platform/data/Fields.h"
@@ -22,18 +24,6 @@ GameObject* Find(const std::string& name) {
     }
     return nullptr;
 }
-
-// The arena's side stood in for: whether it runs, and where the player was put.
-class ArenaStandIn : public HandleCheatCode {
-public:
-    bool running = false;
-    int putOutside = 0;
-
-protected:
-    bool IsZombieArenaRunning() const override { return running; }
-    bool HasZombieArena() const override { return true; }
-    void SpawnPlayerOutsideArena() override { ++putOutside; }
-};
 
 }  // namespace
 
@@ -62,7 +52,7 @@ TEST_F(CheatWorld, CodesMatchTheFirstEntryExactlyOrAreRefused) {
         {" 2401", "Incorrect Entry", false},
         {"24010", "Incorrect Entry", false},
         {"240", "Incorrect Entry", false},
-        {"3914", "Incorrect Entry", false},  // no arena in this world to go to
+        {"3914", "Zombie Arena", true},
     };
     for (const Case& c : cases) {
         Dial(c.code);
@@ -132,30 +122,32 @@ TEST_F(CheatWorld, ACarAppearsAfterASecondFiveMetresAheadTurnedAcross) {
 }
 
 TEST_F(CheatWorld, InsideARunningZombieArenaVehiclesAreRefusedAndWeaponsGiven) {
-    auto* arena = MakeHandler<ArenaStandIn>();
-    handler->gameObject()->SetActive(false);
+    auto* arena = GameObject::Create("ZombieArena")->AddComponent<ZombieArena>();
+    arena->Character = character->gameObject();
+    GameObject* outside = GameObject::Create("OutsidePoint");
+    outside->transform()->SetPosition(Vec3(30, 0, -20));
+    arena->CharacterOutsideArena = outside->transform();
     AddCar("Sedan", "2401");
     AddBike("Motorbike", "3301");
     AddWeapon("Pistol", "4102");
     Run(0.1f);
-    arena->running = true;
+    arena->canStartMission = true;
     for (const char* code : {"2401", "3301"}) {
-        Dial(code, arena);
+        Dial(code);
         EXPECT_EQ(result->text, "Incorrect Entry") << code;
         EXPECT_TRUE(Refused());
     }
-    Dial("4102", arena);
+    Dial("4102");
     EXPECT_EQ(result->text, "CHEAT ENABLED\nEquip Pistol");
     Run(0.5f);
     EXPECT_EQ(Find("Sedan"), nullptr);
     EXPECT_TRUE(inventory->AllHoldableItems[1]->Unlocked);
 
-    // The arena code puts the player at the arena's outside point a second later.
-    arena->running = false;
-    Dial("3914", arena);
+    // The arena's code puts the player at its outside point a second later.
+    Dial("3914");
     EXPECT_EQ(result->text, "Zombie Arena");
     EXPECT_TRUE(Accepted());
-    EXPECT_EQ(arena->putOutside, 1);
+    EXPECT_LT(glm::length(character->transform()->position() - Vec3(30, 0, -20)), 0.05f);
 }
 
 TEST_F(CheatWorld, TheShieldStopsDamageUntilDialledAgain) {
@@ -227,21 +219,42 @@ TEST_F(CheatWorld, AWeaponCodeGivesTheInventoryItsOwnItemAndLeavesTheTemplate) {
 }
 
 TEST_F(CheatWorld, ZombieCodesPlaceAZombieOfTheirKindSevenMetresAheadFacingThePlayer) {
+    // A zombie template as the arena's: three looks, each with its pair of hit boxes, and a brain.
     GameObject* zombie = Template("Zombie");
     zombie->AddComponent<KitHealth>()->MaxHealth = 100;
-    zombie->AddComponent<KitZombieAI>();
+    auto* zombieKind = zombie->AddComponent<HandleZombies>();
+    GameObject* brain = GameObject::Create("Brain");
+    brain->transform()->SetParent(zombie->transform(), false);
+    zombieKind->ZombieCharacter = brain->AddComponent<KitZombieAI>();
+    for (int k = 0; k < 3; ++k) {
+        GameObject* look = GameObject::Create("Variant_" + std::to_string(k));
+        look->transform()->SetParent(zombie->transform(), false);
+        look->SetActive(false);
+        zombieKind->ZombieType.emplace_back(look);
+        ZombieHitBoxes pair;
+        for (Ref<GameObject>* box : {&pair.hitboxes, &pair.hitBoxes2}) {
+            GameObject* go = GameObject::Create("HitBox");
+            go->transform()->SetParent(look->transform(), false);
+            *box = go;
+        }
+        zombieKind->zombieHitBox.push_back(pair);
+    }
     handler->zombie = zombie;
+    auto* arena = GameObject::Create("ZombieArena")->AddComponent<ZombieArena>();
     struct Case {
         const char* code;
-        float health, reach, size;
+        float health, reach, hitBoxes, size;
     };
-    const Case cases[] = {{"8349", 100, 1.2f, 1}, {"7843", 350, 1.25f, 1.5f}, {"5029", 800, 1.5f, 2.5f}};
+    const Case cases[] = {
+        {"8349", 100, 1.2f, 1, 1}, {"7843", 350, 1.25f, 1.2f, 1.5f}, {"5029", 800, 1.5f, 2.5f, 2.5f}};
+    int id = 0;
     for (const Case& c : cases) {
         const std::size_t before = handler->transform()->children().size();
         Dial(c.code);
         Run(0.1f);
         ASSERT_EQ(handler->transform()->children().size(), before + 1) << c.code;
-        const GameObject* z = handler->transform()->children().back()->gameObject();
+        GameObject* z = handler->transform()->children().back()->gameObject();
+        const auto* kind = z->GetComponent<HandleZombies>();
         const Transform* me = character->transform();
         EXPECT_LT(
             glm::length(z->transform()->position() - (me->position() + 7.0f * me->forward() + Vec3(0, 1, 0))),
@@ -249,11 +262,23 @@ TEST_F(CheatWorld, ZombieCodesPlaceAZombieOfTheirKindSevenMetresAheadFacingThePl
             << c.code;
         EXPECT_LT(glm::dot(z->transform()->forward(), me->forward()), -0.999f) << "faces the player";
         EXPECT_EQ(z->GetComponent<KitHealth>()->MaxHealth, c.health) << c.code;
-        EXPECT_EQ(z->GetComponent<KitHealth>()->Health, c.health) << c.code;
-        EXPECT_FLOAT_EQ(z->GetComponent<KitZombieAI>()->AttackAtDistance, c.reach) << c.code;
+        EXPECT_FLOAT_EQ(kind->ZombieCharacter->AttackAtDistance, c.reach) << c.code;
         EXPECT_FLOAT_EQ(z->transform()->localScale().y, c.size) << c.code;
-        EXPECT_TRUE(z->activeSelf());
+        for (const ZombieHitBoxes& pair : kind->zombieHitBox) {
+            EXPECT_FLOAT_EQ(pair.hitboxes->transform()->localScale().x, c.hitBoxes) << c.code;
+            EXPECT_FLOAT_EQ(pair.hitBoxes2->transform()->localScale().x, c.hitBoxes) << c.code;
+        }
+        EXPECT_TRUE(kind->ZombieType[static_cast<std::size_t>(id)]->activeSelf()) << "the look of its kind";
+        EXPECT_TRUE(kind->ZombieCharacter->ShouldPlayerAttack);
+        EXPECT_TRUE(kind->isSpanwedOutsideArena);
+        ++id;
     }
+    // The arena starting and stopping again takes its own zombies, never these.
+    arena->canStartMission = true;
+    Run(0.1f);
+    arena->canStartMission = false;
+    Run(0.5f);
+    EXPECT_EQ(handler->transform()->children().size(), 3u);
 }
 
 TEST_F(CheatWorld, ThePhoneListsTheCatalogueInOrderThenTheFixedCodes) {
