@@ -352,28 +352,33 @@ TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
     ASSERT_NE(pose, nullptr);
     EXPECT_EQ(pose->parameter, "Seated");
     // The figure's parts as they stand when seated, relative to the character's origin.
+    // Pieces on the figure's parts (arms, the outfit worn) follow their part into the pose.
     struct Part {
         const MeshRenderer* renderer;
-        Vec3 position, scale;
-        Quat rotation;
+        glm::mat4 model;
+        Vec3 At(const Vec3& v) const { return Vec3(model * glm::vec4(v, 1)); }
     };
     std::vector<Part> figure;
     for (MeshRenderer* r : player->GetComponentsInChildren<MeshRenderer>()) {
-        Transform* t = r->transform();
-        ASSERT_EQ(t->parent(), player->transform()) << t->gameObject()->name;
-        Part p{r, t->localPosition(), t->localScale(), t->localRotation()};
-        for (const KitPosePart& posed : pose->parts) {
-            if (posed.part.get() != t) continue;
-            p.position = posed.localPosition;
-            p.scale = posed.localScale;
+        glm::mat4 model(1);
+        for (Transform* t = r->transform(); t != player->transform(); t = t->parent()) {
+            ASSERT_NE(t, nullptr);
+            Vec3 position = t->localPosition(), scale = t->localScale();
+            for (const KitPosePart& posed : pose->parts) {
+                if (posed.part.get() != t) continue;
+                position = posed.localPosition;
+                scale = posed.localScale;
+            }
+            model = glm::translate(glm::mat4(1), position) * glm::mat4_cast(t->localRotation()) *
+                    glm::scale(glm::mat4(1), scale) * model;
         }
-        figure.push_back(p);
+        figure.push_back({r, model});
     }
     ASSERT_GE(figure.size(), 2u);
     float seatedHeight = 0;
     for (const Part& p : figure)
         for (const auto& v : p.renderer->sharedMesh().vertices)
-            seatedHeight = std::max(seatedHeight, (p.position + p.rotation * (p.scale * v.position)).y);
+            seatedHeight = std::max(seatedHeight, p.At(v.position).y);
     EXPECT_LT(seatedHeight, 1.1f) << "the figure sits";
     EXPECT_GT(seatedHeight, 0.8f);
 
@@ -394,8 +399,7 @@ TEST_F(CityData, ASeatedDriverIsInsideEveryCar) {
         int outside = 0;
         for (const Part& p : figure) {
             for (const auto& vertex : p.renderer->sharedMesh().vertices) {
-                const Vec3 world =
-                    seat->TransformPoint(p.position + p.rotation * (p.scale * vertex.position));
+                const Vec3 world = seat->TransformPoint(p.At(vertex.position));
                 top = std::max(top, car->InverseTransformPoint(world).y);
                 bool in = false;
                 for (Transform* box : hollow) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -39,6 +40,11 @@ fs::path JobAssets(const testing_support::TempDir& tmp) {
     nlohmann::json& manager = find(find(city, "Jobs")["children"], "PickDropManager")["components"][0];
     manager["PickUpTriggers"] = {{{"ref", "City/Jobs/PickUps/PickUp_1"}}};
     manager["DropPoints"] = {{{"ref", "City/Jobs/DropOffs/DropOff_3"}}};
+    // The bus is for sale in the game; here it is the player's already.
+    nlohmann::json& shops = find(city, "Shops")["children"];
+    shops.erase(std::remove_if(shops.begin(), shops.end(),
+                               [](const nlohmann::json& o) { return o.value("name", "") == "BusForSale"; }),
+                shops.end());
     nlohmann::json& bus = find(find(city, "Vehicles")["children"], "Bus");
     bus["position"] = {2.5, 0.03, -150};
     bus["rotation"] = {0, 0, 0};

@@ -1,5 +1,7 @@
 #include "CityBuilder.h"
 
+#include "Shops.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -272,14 +274,19 @@ void MergeIntoScene(Json& scene, const CityData& data) {
                                 {{"part", {{"ref", "Player/Head"}}},
                                  {"localPosition", Vec({0, 0.77f, 0})},
                                  {"localScale", Vec({0.3f, 0.3f, 0.3f})}}}}}}));
-    ownChild(player, {{"name", "Body"},
-                      {"position", Vec({0, 0.75f, 0})},
-                      {"scale", Vec({0.55f, 0.75f, 0.55f})},
-                      {"components", {MeshRendererJson(Shape::Capsule, {0.85f, 0.35f, 0.2f}, {})}}});
-    ownChild(player, {{"name", "Head"},
-                      {"position", Vec({0, 1.63f, 0})},
-                      {"scale", Vec({0.3f, 0.3f, 0.3f})},
-                      {"components", {MeshRendererJson(Shape::Sphere, {0.95f, 0.78f, 0.62f}, {})}}});
+    Json body = {{"name", "Body"},
+                 {"position", Vec({0, 0.75f, 0})},
+                 {"scale", Vec({0.55f, 0.75f, 0.55f})},
+                 {"components", {MeshRendererJson(Shape::Capsule, {0.85f, 0.35f, 0.2f}, {})}}};
+    Json head = {{"name", "Head"},
+                 {"position", Vec({0, 1.63f, 0})},
+                 {"scale", Vec({0.3f, 0.3f, 0.3f})},
+                 {"components", {MeshRendererJson(Shape::Sphere, {0.95f, 0.78f, 0.62f}, {})}}};
+    DressPlayer(body, head);
+    ownChild(player, body);
+    ownChild(player, head);
+    UsePlayerInventory(player);
+    find("ShopsUI") = ShopsCanvas();
 
     Json& cam = find("CameraObject");
     cam["tag"] = "CameraObject";

@@ -9,6 +9,7 @@
 #include "CityBuilder.h"
 #include "Courses.h"
 #include "Jobs.h"
+#include "Shops.h"
 
 namespace citygen {
 
@@ -162,6 +163,7 @@ public:
         TrafficObjects(b, city.json);
         AddJobs(b, city, JobStreetLines());
         AddArenas(b, city);
+        AddShops(b, city);
 
         d.playerStart = start_;
         d.playerYaw = 0;
