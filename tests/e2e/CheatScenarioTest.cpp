@@ -77,3 +77,23 @@ TEST(CheatScenario, DialAWrongCodeThenACarCodeAndDriveTheCar) {
     EXPECT_GT(std::hypot(to[0] - from[0], to[2] - from[2]), 10.0) << "driven away";
     EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
 }
+
+// The shipped game's zombie codes clone the arena's own zombie, and the arena's code puts the player at
+// the arena's outside point.
+TEST(CheatScenario, ABossZombieAheadThenTheZombieArenaCode) {
+    const auto r = e2e::RunGame("cheat_zombies", "--seconds 26 --dt 0.02 --seed 3 --input " +
+                                                     e2e::TestPath("e2e/cheat_zombies.json"));
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+
+    const auto* call = LogWith(r, "Entered Cheat Code: 5029");
+    ASSERT_NE(call, nullptr) << r.trace;
+    EXPECT_NE(LogWith(r, "Cheat result: CHEAT ENABLED Boss Zombie (accepted)"), nullptr) << r.trace;
+    const auto* placed = LogWith(r, "Cheat zombie of kind 2 at");
+    ASSERT_NE(placed, nullptr) << r.trace;
+    EXPECT_NEAR(T(placed) - T(call), 1.0, 0.05);
+
+    ASSERT_NE(LogWith(r, "Entered Cheat Code: 3914"), nullptr) << r.trace;
+    EXPECT_NE(LogWith(r, "Cheat result: Zombie Arena (accepted)"), nullptr) << r.trace;
+    EXPECT_EQ(LogWith(r, "no zombie template"), nullptr) << r.trace;
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
