@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "platform/kit/vehicle/KitMotorcycle.h"
 #include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CameraBoom.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
@@ -271,6 +273,9 @@ TEST_F(CityData, OverlappingGroundLayersStandApartForTheDepthBuffer) {
     EXPECT_EQ(close, 0);
 }
 
+// Clear height over roads and pavements: taller than any vehicle.
+constexpr float kHeadroom = 5;
+
 // What stands in the world: the city's buildings, street furniture, the activity sites' walls and props, the
 // parked vehicles, and the vehicles subsystem's own objects (its cars and the crash wall). Each entry is one
 // owner, whose parts may meet each other.
@@ -330,8 +335,9 @@ TEST_F(CityData, NothingOverlapsAnythingElseAndNothingBuiltStandsOnARoadOrPaveme
             }
     const auto check = [&](std::vector<Box2> surfaces, bool pavement) {
         for (Box2 surface : surfaces) {
+            // Any height a vehicle needs counts; a lamp's head over the road leaves that headroom.
             surface.y0 = -1;
-            surface.y1 = 100;  // any height above the surface counts
+            surface.y1 = kHeadroom;
             for (std::size_t i = 0; i < solids.size(); ++i) {
                 const Owner& o = owners[owner[i]];
                 if (o.vehicle || (pavement && o.onPavement)) continue;
@@ -341,6 +347,76 @@ TEST_F(CityData, NothingOverlapsAnythingElseAndNothingBuiltStandsOnARoadOrPaveme
     };
     check(Surfaces("City/Roads", "*"), false);
     check(Surfaces("City/Blocks", "Pavement"), true);
+}
+
+// Whatever the city draws solid, above the kerb and thicker than paint, is solid to what moves: points
+// through each drawn shape (its centre and six tenths of the way to each face) lie inside a collider, so a
+// camera stops short of it and a car cannot pass through it. Vehicles are their own bodies and left out.
+TEST_F(CityData, EverySolidThingDrawnInTheCityHasACollider) {
+    std::vector<Transform*> stack = Children("City");
+    int checked = 0;
+    std::set<std::string> missing;
+    while (!stack.empty()) {
+        Transform* t = stack.back();
+        stack.pop_back();
+        if (t->gameObject()->GetComponent<Rigidbody>()) continue;
+        for (Transform* c : t->children()) stack.push_back(c);
+        const auto* r = t->gameObject()->GetComponent<MeshRenderer>();
+        if (!r || r->mesh) continue;
+        Vec3 half(0.5f);
+        switch (r->primitive) {
+            case PrimitiveType::Box:
+            case PrimitiveType::Sphere:
+                break;
+            case PrimitiveType::Cylinder:
+            case PrimitiveType::Capsule:
+                half.y = 1;
+                break;
+            default:
+                continue;  // planes are ground; ramps are wedges, not round their centre
+        }
+        const Vec3 extent = glm::abs(t->lossyScale()) * half;
+        const float top = t->position().y + extent.y;
+        if (top < 0.3f || std::min({extent.x, extent.y, extent.z}) < 0.025f) continue;
+        ++checked;
+        for (const Vec3& p : {Vec3(0), Vec3(0.4f, 0, 0), Vec3(-0.4f, 0, 0), Vec3(0, 0.4f, 0),
+                              Vec3(0, -0.4f, 0), Vec3(0, 0, 0.6f), Vec3(0, 0, -0.6f)}) {
+            const Vec3 world = t->TransformPoint(p * half);
+            if (!Physics::CheckSphere(world, 0.01f, Physics::kAllLayers, QueryTriggerInteraction::Ignore)) {
+                missing.insert(t->gameObject()->Path());
+                break;
+            }
+        }
+    }
+    EXPECT_GT(checked, 800);
+    std::string names;
+    for (const std::string& m : missing) names += (names.empty() ? "" : ", ") + m;
+    EXPECT_TRUE(missing.empty()) << missing.size() << " without a collider: " << names.substr(0, 2000);
+}
+
+// A follow camera pulled through a piece of street furniture stops in front of it.
+TEST_F(CityData, TheCameraStopsInFrontOfStreetFurniture) {
+    struct Case {
+        const char* part;  // the drawn part the camera is pulled through, from its side
+        float drawnHalf;   // its drawn half thickness along the line
+    };
+    const Case cases[] = {
+        {"City/StreetFurniture/Tree_0/Trunk", 0.2f}, {"City/StreetFurniture/Tree_0/Crown", 1.6f},
+        {"City/StreetFurniture/Lamp_0/Pole", 0.09f}, {"City/StreetFurniture/Lamp_0/Lamp", 0.25f},
+        {"City/Buildings/ClothesShopSign", 0.15f},   {"City/Blocks/Fountain", 4.0f}};
+    CameraBoom boom;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        GameObject* part = engine->Find(c.part);
+        ASSERT_NE(part, nullptr);
+        const Vec3 centre = part->transform()->position();
+        // Along x, the way every one of these is thinnest or round; from 4 m short to 4 m beyond.
+        const Vec3 anchor = centre - Vec3(c.drawnHalf + 4, 0, 0),
+                   wanted = centre + Vec3(c.drawnHalf + 4, 0, 0);
+        const Vec3 at = boom.Place(anchor, wanted);
+        EXPECT_LE(glm::length(at - anchor), 4 - boom.radius + 0.05f);
+        EXPECT_GT(glm::length(at - anchor), 1.0f) << "and not pulled in further than it has to be";
+    }
 }
 
 // Placed at its seat, the driver's seated figure is inside the car: under the roof, above the floor and

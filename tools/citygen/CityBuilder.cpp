@@ -107,7 +107,11 @@ Json& CityBuilder::Solid(Group& g, const std::string& name, Shape shape, V3 cent
     if (yaw != 0) o["rotation"] = Vec({0, yaw, 0});
     o["scale"] = Vec(size);
     Json comps = Json::array({MeshRendererJson(shape, color, emission)});
-    if (solid == Solidity::Box) comps.push_back({{"type", "BoxCollider"}});
+    if (solid == Solidity::Box && shape == Shape::Cylinder) {
+        for (const Json& c : CylinderColliders()) comps.push_back(c);
+    } else if (solid == Solidity::Box) {
+        comps.push_back({{"type", "BoxCollider"}});
+    }
     if (solid == Solidity::Ramp) comps.push_back(RampCollider());
     o["components"] = comps;
     V3 mapSize = size;
@@ -208,7 +212,10 @@ std::vector<std::pair<std::string, Json>> CityPrefabs() {
            {"scale", Vec({10.4f, 1, 0.2f})},
            {"components", {MeshRendererJson(Shape::Box, {0.1f, 0.7f, 0.2f}, {0.05f, 0.35f, 0.1f})}}},
           {{"name", "Trigger"}, {"position", Vec({0, 2, 0})}}}}};
-    return {{"StreetLamp.json", lamp}, {"Tree.json", tree}, {"Ramp.json", ramp}, {"WinGate.json", winGate}};
+    std::vector<std::pair<std::string, Json>> out = {
+        {"StreetLamp.json", lamp}, {"Tree.json", tree}, {"Ramp.json", ramp}, {"WinGate.json", winGate}};
+    AddFurnitureColliders(out);
+    return out;
 }
 
 // ----- merging and writing -----

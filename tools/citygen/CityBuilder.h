@@ -137,6 +137,12 @@ CityData BuildCity(std::uint64_t seed);
 // Prefab files under prefabs/city/, by file name.
 std::vector<std::pair<std::string, Json>> CityPrefabs();
 
+// Adds colliders to the street furniture's parts that stand out from a trunk or pole.
+void AddFurnitureColliders(std::vector<std::pair<std::string, Json>>& prefabs);
+// The colliders of the cylinder primitive (radius 0.5, height 2): a sixteen-sided prism, so that a round
+// solid is round and as tall as it is drawn to what bumps into it, and a solid core.
+Json CylinderColliders();
+
 // Vehicle prefab files under prefabs/city/vehicles/, by file name.
 std::vector<std::pair<std::string, Json>> VehiclePrefabs();
 

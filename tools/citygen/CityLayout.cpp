@@ -450,7 +450,8 @@ private:
               {"position", Vec({0, 0.5f, 0})},
               {"scale", Vec({1 + 0.6f / size.x, 0.5f / size.y, 1 + 0.6f / size.z})},
               {"components",
-               {{{"type", "MeshRenderer"}, {"primitive", "Box"}, {"material", {{"color", Color(cap)}}}}}}}});
+               {{{"type", "MeshRenderer"}, {"primitive", "Box"}, {"material", {{"color", Color(cap)}}}},
+                {{"type", "BoxCollider"}}}}}});
     }
 
     void FillBlock(CityBuilder& b, Group& g, int i, int j) {
@@ -511,14 +512,14 @@ private:
         Building(b, buildings, "ClothesShop", {(shop.x0 + shop.x1) / 2, kPaveTop, (shop.z0 + shop.z1) / 2},
                  {shop.x1 - shop.x0, 9, shop.z1 - shop.z0}, {0.85f, 0.45f, 0.65f});
         b.Solid(buildings, "ClothesShopSign", Shape::Box, {shop.x0 - 0.3f, 6.5f, (shop.z0 + shop.z1) / 2},
-                {0.3f, 1.5f, 12}, {1, 0.6f, 0.85f}, Solidity::None, MapKind::Scenery, 0, {0.6f, 0.2f, 0.45f});
+                {0.3f, 1.5f, 12}, {1, 0.6f, 0.85f}, Solidity::Box, MapKind::Scenery, 0, {0.6f, 0.2f, 0.45f});
         // Weapon shop south-west of the junction.
         const Rect guns{-kKerb - 22, -kKerb - 20, -kKerb - 1, -kKerb - 1};
         reserved_.push_back(guns);
         Building(b, buildings, "WeaponShop", {(guns.x0 + guns.x1) / 2, kPaveTop, (guns.z0 + guns.z1) / 2},
                  {guns.x1 - guns.x0, 8, guns.z1 - guns.z0}, {0.35f, 0.37f, 0.3f});
         b.Solid(buildings, "WeaponShopSign", Shape::Box, {guns.x1 + 0.3f, 6, (guns.z0 + guns.z1) / 2},
-                {0.3f, 1.5f, 10}, {0.9f, 0.2f, 0.15f}, Solidity::None, MapKind::Scenery, 0,
+                {0.3f, 1.5f, 10}, {0.9f, 0.2f, 0.15f}, Solidity::Box, MapKind::Scenery, 0,
                 {0.5f, 0.08f, 0.05f});
         // A car park south of the weapon shop, on the player's way from the start.
         reserved_.push_back({-kKerb - 24, -kKerb - 56, -kKerb - 1, -kKerb - 24});
@@ -691,7 +692,7 @@ private:
         b.Solid(st, "PlatformRamp", Shape::Ramp, {38, 0.5f, kRailHalf - 5}, {5, 1, 6}, stone, Solidity::Ramp,
                 MapKind::Building, -90);
         b.Solid(st, "Shelter", Shape::Box, {0, 4.3f, kRailHalf - 5.5f}, {40, 0.3f, 4.5f},
-                {0.55f, 0.2f, 0.18f}, Solidity::None, MapKind::Scenery);
+                {0.55f, 0.2f, 0.18f}, Solidity::Box, MapKind::Scenery);
         for (int k = 0; k < 5; ++k)
             b.Solid(st, "Pillar_" + std::to_string(k), Shape::Box,
                     {-18 + 9 * static_cast<float>(k), 2.6f, kRailHalf - 7}, {0.3f, 3.2f, 0.3f},
