@@ -47,7 +47,8 @@ Json LocalBox(const std::string& name, V3 at, V3 scale, Rgb colour) {
             {"components",
              {{{"type", "MeshRenderer"},
                {"primitive", "Box"},
-               {"material", {{"color", Color(colour)}, {"emission", Color(colour * 0.4f)}}}}}}};
+               {"material", {{"color", Color(colour)}, {"emission", Color(colour * 0.4f)}}}},
+              {{"type", "BoxCollider"}}}}};
 }
 
 Json MapIcon(Rgb colour) {
@@ -116,14 +117,15 @@ struct Track {
         b.Solid(g, name, Shape::Box, At((from + to) / 2, across, height / 2), {0.6f, height, to - from},
                 kWallColour, Solidity::Box, MapKind::Wall, yaw);
     }
-    // A gate of two posts and a banner across the track (scenery only).
+    // A gate of two posts and a banner across the track, solid like any other street furniture (the
+    // posts stand beside the deck, the banner over the rider's head).
     void Arch(Group& into, const std::string& name, float at, float up, float width, Rgb colour) const {
         for (int s : {-1, 1})
             b.Solid(into, name + (s < 0 ? "_PostLeft" : "_PostRight"), Shape::Box,
-                    At(at, s * (width / 2 + 0.3f), up + 2), {0.3f, 4, 0.3f}, colour, Solidity::None,
+                    At(at, s * (width / 2 + 0.3f), up + 2), {0.3f, 4, 0.3f}, colour, Solidity::Box,
                     MapKind::Scenery, yaw, colour * 0.5f);
         b.Solid(into, name + "_Banner", Shape::Box, At(at, 0, up + 4.2f), {width + 0.9f, 0.6f, 0.2f}, colour,
-                Solidity::None, MapKind::Scenery, yaw, colour * 0.5f);
+                Solidity::Box, MapKind::Scenery, yaw, colour * 0.5f);
     }
 };
 
