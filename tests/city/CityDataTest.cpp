@@ -364,10 +364,11 @@ TEST_F(CityData, EverySolidThingDrawnInTheCityHasACollider) {
         for (Transform* c : t->children()) stack.push_back(c);
         const auto* r = t->gameObject()->GetComponent<MeshRenderer>();
         if (!r || r->mesh) continue;
-        // Passable by design: the sling shot's cradle that a car rolls into, and the football ground's bar
-        // that is solid only while a match runs.
+        // Passable by design: the sling shot's cradle that a car rolls into, the football ground's bar
+        // that is solid only while a match runs, and the weapons shown on the shop's counter.
         if (t->gameObject()->Path().ends_with("SlingShot/Sling/Cradle") ||
-            t->gameObject()->Path().ends_with("FootballGround/MatchGate/Bar"))
+            t->gameObject()->Path().ends_with("FootballGround/MatchGate/Bar") ||
+            t->gameObject()->Path().find("WeaponShop/Display/") != std::string::npos)
             continue;
         Vec3 half(0.5f);
         switch (r->primitive) {

@@ -599,11 +599,11 @@ void BusForSale(CityBuilder& b, Group& shops) {
     Group sale = b.MakeGroup("BusForSale", at);
     // The for-sale sign: a post and a lit board; it goes once the bus is bought.
     b.Solid(sale, "Post", Shape::Cylinder, {at.x, at.y + 1.2f, at.z}, {0.12f, 1.2f, 0.12f},
-            {0.5f, 0.5f, 0.52f}, Solidity::None, MapKind::Scenery);
+            {0.5f, 0.5f, 0.52f}, Solidity::Box, MapKind::Scenery);
     b.Solid(sale, "Board", Shape::Box, {at.x, at.y + 2.6f, at.z}, {0.12f, 0.9f, 1.8f}, {0.2f, 0.75f, 0.3f},
-            Solidity::None, MapKind::Scenery, 0, {0.1f, 0.45f, 0.15f});
+            Solidity::Box, MapKind::Scenery, 0, {0.1f, 0.45f, 0.15f});
     b.Solid(sale, "Coin", Shape::Cylinder, {at.x + 0.08f, at.y + 2.6f, at.z}, {0.55f, 0.03f, 0.55f},
-            {1, 0.8f, 0.15f}, Solidity::None, MapKind::Scenery, 0, {0.55f, 0.4f, 0.05f});
+            {1, 0.8f, 0.15f}, Solidity::Box, MapKind::Scenery, 0, {0.55f, 0.4f, 0.05f});
     sale.json["children"].back()["rotation"] = Vec({0, 0, 90});
     sale.json["children"].push_back(
         {{"name", "UnlockPoint"},
@@ -631,6 +631,8 @@ void ClothesDoor(CityBuilder& b, Group& shops, const std::string& name, V3 at, b
                                             {-0.2f, 1.4f, 1.9f * s}, {0.2f, 2.8f, 0.2f}, colour));
     }
     entrance["children"].push_back(Part("Lintel", "Box", {-0.2f, 2.9f, 0}, {0.2f, 0.3f, 4}, colour));
+    // Solid like any street furniture; the way in is between the pillars.
+    for (Json& part : entrance["children"]) part["components"].push_back({{"type", "BoxCollider"}});
     entrance["children"].push_back(
         {{"name", "Trigger"},
          {"position", Vec({0, 1, 0})},
