@@ -343,6 +343,9 @@ Json Label(const std::string& text, float size, Rgb c = {1, 1, 1}, const char* a
     return {{"type", "Text"}, {"text", text}, {"fontSize", size}, {"color", Color(c)}, {"alignment", align}};
 }
 Json Ui(const std::string& name, Json components, Json children = Json::array(), bool active = true) {
+    // A one-element braced list arrives as an array with one compiler and as the element with another.
+    if (components.is_object()) components = Json::array({std::move(components)});
+    if (children.is_object()) children = Json::array({std::move(children)});
     Json o = {{"name", name}};
     if (!active) o["active"] = false;
     o["components"] = std::move(components);
@@ -706,7 +709,7 @@ void ClothesShop(CityBuilder& b, Group& shops) {
     manager["Slot"] = Ref("ShopsUI/Clothes/Templates/Slot");
     manager["BuyButton"] = Ref("ShopsUI/Clothes/Window/Buy");
     manager["buyButtonText"] = Ref("ShopsUI/Clothes/Window/Buy/Text");
-    manager["UIComponents"] = {Ref("ShopsUI/ShopButton")};
+    manager["UIComponents"] = Json::array({Ref("ShopsUI/ShopButton")});
     manager["CameraController"] = Ref("CameraObject");
     manager["shaker"] = Ref("CameraObject");
     manager["cameraTarget"] = Ref("CameraObject/MainCamera");

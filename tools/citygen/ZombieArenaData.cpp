@@ -147,8 +147,9 @@ void AddZombieArena(CityBuilder& b, Group& arenas) {
     for (int k = 1; k <= kSlots; ++k) {
         const std::string name = "ZombieSpawn_" + std::to_string(k);
         Json& o = b.Point(points, "Spawn_" + std::to_string(k), SiteAt(b, name));
-        o["children"] = {
-            Part("Patch", "Cylinder", {0, 0.03f, 0}, {1.6f, 0.02f, 1.6f}, {0.35f, 0.05f, 0.04f})};
+        // Json::array: a one-element braced list is an array with one compiler and the element with another.
+        o["children"] = Json::array(
+            {Part("Patch", "Cylinder", {0, 0.03f, 0}, {1.6f, 0.02f, 1.6f}, {0.35f, 0.05f, 0.04f})});
         spawnRefs.push_back(Ref(std::string(kRoot) + "/SpawnPoints/Spawn_" + std::to_string(k)));
     }
     Json clips = Json::array();

@@ -56,7 +56,7 @@ ClothSlot* MakeSlotTemplate(const std::string& name, GameObject* parent) {
     s->MoneyText = Make("Amount", s->moneyText.get())->AddComponent<Text>();
     s->Border = Make("Border", go);
     s->Border->SetActive(false);
-    s->slotColor = Color(0, 1, 0, 1);
+    s->slotColor = Color{0, 1, 0, 1};
     go->SetActive(false);
     return s;
 }
@@ -233,7 +233,7 @@ TEST_F(ClothesManagerTest, TappingPreviewsUnownedItemsAndWearsOwnedOnesAtOnce) {
     EXPECT_FALSE(BuyShown());
     EXPECT_EQ(SavedWorn(), (SaveStore::IntMap{{0, 2}}));
     EXPECT_EQ(SaveStore::Get().Load(SaveConst::PurchasedClothes, SaveStore::IntGrid{})[0][2], 1);
-    EXPECT_EQ(shop->clothSlots[2]->slot->color, Color(0, 1, 0, 1)) << "the slot shows as owned";
+    EXPECT_EQ(shop->clothSlots[2]->slot->color, (Color{0, 1, 0, 1})) << "the slot shows as owned";
     EXPECT_FALSE(shop->clothSlots[2]->moneyText->activeSelf());
 
     // Another unowned one is previewed, then the tab changes: the preview comes off.
