@@ -183,15 +183,7 @@ bool FootballPoliceDriver::RecoverFromOverturn(PhysicsCar& car, float dt) {
     }
     overturnTimer_ += dt;
     if (overturnTimer_ < overturnTime) return false;
-    Vec3 heading = Flat(transform()->forward());
-    if (glm::length(heading) < 0.2f) heading = Flat(transform()->up());
-    const float yaw = glm::length(heading) > 1e-4f ? std::atan2(heading.x, heading.z) * kRad2Deg : 0.0f;
-    const Vec3 pos = transform()->position();
-    transform()->SetPositionAndRotation({pos.x, pos.y + 0.6f, pos.z}, QuatFromEuler({0, yaw, 0}));
-    if (rb) {
-        rb->SetVelocity(Vec3(0));
-        rb->SetAngularVelocity(Vec3(0));
-    }
+    car.PutBackOnWheels();
     overturnTimer_ = 0;
     reverseTimer_ = stuckTimer_ = 0;
     ++recoveries_;

@@ -566,4 +566,18 @@ void PhysicsCar::Fields(FieldList<PhysicsCar>& f) {
 
 CD_COMPONENT(PhysicsCar);
 
+void PhysicsCar::PutBackOnWheels() {
+    Transform* t = transform();
+    Vec3 heading = t->forward();
+    heading.y = 0;
+    if (glm::length(heading) < 0.2f) heading = {t->up().x, 0, t->up().z};
+    const float yaw = glm::length(heading) > 1e-4f ? std::atan2(heading.x, heading.z) * kRad2Deg : 0.0f;
+    const Vec3 pos = t->position();
+    t->SetPositionAndRotation({pos.x, pos.y + 0.6f, pos.z}, QuatFromEuler({0, yaw, 0}));
+    if (Rigidbody* rb = rigid()) {
+        rb->SetVelocity(Vec3(0));
+        rb->SetAngularVelocity(Vec3(0));
+    }
+}
+
 }  // namespace platform

@@ -137,6 +137,9 @@ public:
     // points to the right of it (the rear stepping out of a right-hand turn).
     float bodySlip() const { return bodySlip_; }
     Rigidbody* rigid() const { return rigid_.get(); }
+    // Puts an overturned car back on its wheels where it lies, 0.6 m up and still, facing the way it
+    // pointed (or the way its roof did, nose down).
+    void PutBackOnWheels();
     std::vector<WheelCollider*> AllWheelColliders() const;
 
     void Awake() override;
