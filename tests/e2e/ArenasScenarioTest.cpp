@@ -24,16 +24,7 @@ nlohmann::json& Named(nlohmann::json& list, const std::string& n) {
 // unless withPolice, no police team.
 fs::path FootballAssets(const testing_support::TempDir& tmp, bool withPolice) {
     const fs::path dir = tmp / "assets";
-    const fs::path shipped = fs::path(CITYDRIVE_SOURCE_DIR) / "assets";
-    fs::create_directories(dir / "scenes");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "scenes")
-            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-    }
-    for (const char* scene : {"Manager.json", "Title_Screen.json"})
-        fs::create_symlink(shipped / "scenes" / scene, dir / "scenes" / scene);
-    std::ifstream in(shipped / "scenes" / "MainGame.json");
-    nlohmann::json main = nlohmann::json::parse(in);
+    nlohmann::json main = e2e::LinkShippedAssetsExcept(dir, "MainGame.json");
     nlohmann::json& city = Named(main["objects"], "City")["children"];
     nlohmann::json& mode =
         Named(Named(Named(city, "Sites")["children"], "ModeSpawns")["children"], "FootballArena");

@@ -35,16 +35,7 @@ const nlohmann::json* LogWith(const e2e::Run& r, const std::string& text) {
 // The shipped data with adverts switched off in the manager scene.
 fs::path AdvertsOffAssets(const testing_support::TempDir& tmp) {
     const fs::path dir = tmp / "assets";
-    const fs::path shipped = fs::path(CITYDRIVE_SOURCE_DIR) / "assets";
-    fs::create_directories(dir / "scenes");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "scenes")
-            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-    }
-    for (const char* scene : {"MainGame.json", "Title_Screen.json"})
-        fs::create_symlink(shipped / "scenes" / scene, dir / "scenes" / scene);
-    std::ifstream in(shipped / "scenes" / "Manager.json");
-    nlohmann::json manager = nlohmann::json::parse(in);
+    nlohmann::json manager = e2e::LinkShippedAssetsExcept(dir, "Manager.json");
     for (auto& o : manager["objects"])
         if (o.value("name", "") == "AdsManager") o["components"][0]["isOn"] = false;
     std::ofstream(dir / "scenes" / "Manager.json") << manager.dump();

@@ -24,6 +24,23 @@ struct Run {
     std::string output;                 // stdout and stderr
 };
 
+// Links every folder and scene of the shipped assets into `dir` except `scene`, and returns that scene's
+// JSON for the test to edit and write to dir/scenes/<scene>: the game then runs on the shipped data with
+// one scene changed.
+inline nlohmann::json LinkShippedAssetsExcept(const std::filesystem::path& dir, const std::string& scene) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(CITYDRIVE_SOURCE_DIR) / "assets";
+    fs::create_directories(dir / "scenes");
+    for (const auto& entry : fs::directory_iterator(shipped)) {
+        if (entry.path().filename() != "scenes")
+            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
+    }
+    for (const char* other : {"Manager.json", "Title_Screen.json", "MainGame.json"})
+        if (other != scene) fs::create_symlink(shipped / "scenes" / other, dir / "scenes" / other);
+    std::ifstream in(shipped / "scenes" / scene);
+    return nlohmann::json::parse(in);
+}
+
 // A loopback address where nothing listens: the kernel's pick of a free port, released at once.
 inline std::string RefusedAddress() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

@@ -21,16 +21,7 @@ namespace {
 // Everything else is the shipped data.
 fs::path JobAssets(const testing_support::TempDir& tmp) {
     const fs::path dir = tmp / "assets";
-    const fs::path shipped = fs::path(CITYDRIVE_SOURCE_DIR) / "assets";
-    fs::create_directories(dir / "scenes");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "scenes")
-            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-    }
-    for (const char* scene : {"Manager.json", "Title_Screen.json"})
-        fs::create_symlink(shipped / "scenes" / scene, dir / "scenes" / scene);
-    std::ifstream in(shipped / "scenes" / "MainGame.json");
-    nlohmann::json main = nlohmann::json::parse(in);
+    nlohmann::json main = e2e::LinkShippedAssetsExcept(dir, "MainGame.json");
     auto find = [](nlohmann::json& list, const std::string& n) -> nlohmann::json& {
         for (auto& o : list)
             if (o.value("name", "") == n) return o;

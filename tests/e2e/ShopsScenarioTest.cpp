@@ -47,16 +47,7 @@ enum class Visit { WeaponShopAndBus, ClothesShop };
 // is needed), or in the clothes shop's door.
 fs::path ShopAssets(const testing_support::TempDir& tmp, Visit visit) {
     const fs::path dir = tmp / "assets";
-    const fs::path shipped = fs::path(CITYDRIVE_SOURCE_DIR) / "assets";
-    fs::create_directories(dir / "scenes");
-    for (const auto& entry : fs::directory_iterator(shipped)) {
-        if (entry.path().filename() != "scenes")
-            fs::create_directory_symlink(entry.path(), dir / entry.path().filename());
-    }
-    for (const char* scene : {"Manager.json", "Title_Screen.json"})
-        fs::create_symlink(shipped / "scenes" / scene, dir / "scenes" / scene);
-    std::ifstream in(shipped / "scenes" / "MainGame.json");
-    json main = json::parse(in);
+    json main = e2e::LinkShippedAssetsExcept(dir, "MainGame.json");
     json& objects = main["objects"];
     json* currency = WithComponent(objects, "Currency");
     if (!currency) throw std::runtime_error("no Currency");
