@@ -13,11 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-nlohmann::json& Named(nlohmann::json& list, const std::string& n) {
-    for (auto& o : list)
-        if (o.value("name", "") == n) return o;
-    throw std::runtime_error("no object " + n);
-}
+using e2e::Named;
 
 // The shipped data, with the football mode's car and driver put inside the ground's entrance zone facing
 // the pitch, the kick-off narrowed to the middle point (the draw is otherwise random), a 20 s period and,

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,14 @@ inline nlohmann::json LinkShippedAssetsExcept(const std::filesystem::path& dir, 
         if (other != scene) fs::create_symlink(shipped / "scenes" / other, dir / "scenes" / other);
     std::ifstream in(shipped / "scenes" / scene);
     return nlohmann::json::parse(in);
+}
+
+// The object of a scene file's list (its "objects" or an object's "children") with the name; throws when
+// there is none, so a scenario whose edit no longer fits the shipped data fails at once.
+inline nlohmann::json& Named(nlohmann::json& list, const std::string& name) {
+    for (auto& o : list)
+        if (o.value("name", "") == name) return o;
+    throw std::runtime_error("no object " + name);
 }
 
 // A loopback address where nothing listens: the kernel's pick of a free port, released at once.

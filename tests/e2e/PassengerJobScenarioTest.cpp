@@ -15,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using e2e::Named;
+
 // The game's own data with the main game's jobs narrowed to one pick-up point and one drop-off further
 // up the same road (the first point offered is otherwise drawn at random), and the depot's bus parked in
 // that road's northbound lane with the player at its driver's door, so that the drive is a straight line.
@@ -22,26 +24,21 @@ namespace {
 fs::path JobAssets(const testing_support::TempDir& tmp) {
     const fs::path dir = tmp / "assets";
     nlohmann::json main = e2e::LinkShippedAssetsExcept(dir, "MainGame.json");
-    auto find = [](nlohmann::json& list, const std::string& n) -> nlohmann::json& {
-        for (auto& o : list)
-            if (o.value("name", "") == n) return o;
-        throw std::runtime_error("no object " + n);
-    };
-    nlohmann::json& city = find(main["objects"], "City")["children"];
-    nlohmann::json& manager = find(find(city, "Jobs")["children"], "PickDropManager")["components"][0];
+    nlohmann::json& city = Named(main["objects"], "City")["children"];
+    nlohmann::json& manager = Named(Named(city, "Jobs")["children"], "PickDropManager")["components"][0];
     manager["PickUpTriggers"] = {{{"ref", "City/Jobs/PickUps/PickUp_1"}}};
     manager["DropPoints"] = {{{"ref", "City/Jobs/DropOffs/DropOff_3"}}};
     // The bus is for sale in the game; here it is the player's already.
-    nlohmann::json& shops = find(city, "Shops")["children"];
+    nlohmann::json& shops = Named(city, "Shops")["children"];
     shops.erase(std::remove_if(shops.begin(), shops.end(),
                                [](const nlohmann::json& o) { return o.value("name", "") == "BusForSale"; }),
                 shops.end());
-    nlohmann::json& bus = find(find(city, "Vehicles")["children"], "Bus");
+    nlohmann::json& bus = Named(Named(city, "Vehicles")["children"], "Bus");
     bus["position"] = {2.5, 0.03, -150};
     bus["rotation"] = {0, 0, 0};
-    find(main["objects"], "Player")["position"] = {-0.5, 0.03, -146};
-    find(main["objects"], "Player")["rotation"] = {0, 0, 0};
-    find(main["objects"], "CameraObject")["position"] = {-0.5, 1.63, -146};
+    Named(main["objects"], "Player")["position"] = {-0.5, 0.03, -146};
+    Named(main["objects"], "Player")["rotation"] = {0, 0, 0};
+    Named(main["objects"], "CameraObject")["position"] = {-0.5, 1.63, -146};
     std::ofstream(dir / "scenes" / "MainGame.json") << main.dump();
     return dir;
 }

@@ -16,11 +16,7 @@ using nlohmann::json;
 
 namespace {
 
-json& Named(json& list, const std::string& name) {
-    for (auto& o : list)
-        if (o.value("name", "") == name) return o;
-    throw std::runtime_error("no object " + name);
-}
+using e2e::Named;
 
 // Finds the first object anywhere in the tree with a component of the type.
 json* WithComponent(json& list, const std::string& type) {
