@@ -17,11 +17,6 @@ using namespace platform;
 
 namespace {
 
-Vec3 Flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
-
 Vec3 FlatDirection(const Vec3& v, const Vec3& fallback) {
     const Vec3 f = Flat(v);
     const float len = glm::length(f);

@@ -39,10 +39,6 @@ constexpr float kSweepHeight = 1.0f;
 constexpr float kNoseReach = 2.8f;
 const Vec3 kSweepHalfExtents{0.9f, 0.45f, 0.2f};
 
-Vec3 Flat(const Vec3& v) {
-    return {v.x, 0, v.z};
-}
-
 }  // namespace
 
 void PhysicsCarAI::Awake() {

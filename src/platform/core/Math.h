@@ -26,6 +26,11 @@ Vec3 EulerFromQuat(const Quat& q);  // each angle in [0, 360)
 // Angle in degrees between two rotations.
 float QuatAngle(const Quat& a, const Quat& b);
 
+// The vector with its height dropped: a direction or distance along the ground.
+inline Vec3 Flat(const Vec3& v) {
+    return {v.x, 0, v.z};
+}
+
 inline Vec3 Forward() {
     return {0, 0, 1};
 }

@@ -18,10 +18,6 @@
 namespace platform {
 
 namespace {
-Vec3 Flat(Vec3 v) {
-    v.y = 0;
-    return v;
-}
 float Cross(Vec2 a, Vec2 b) {
     return a.x * b.y - a.y * b.x;
 }

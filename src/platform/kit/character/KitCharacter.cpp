@@ -50,12 +50,6 @@ void KitCharacter::Fields(FieldList<KitCharacter>& f) {
 }
 CD_COMPONENT(KitCharacter);
 
-namespace {
-Vec3 Flat(const Vec3& v) {
-    return {v.x, 0, v.z};
-}
-}  // namespace
-
 void KitCharacter::Awake() {
     rb_ = GetComponent<Rigidbody>();
     if (!rb_) {
