@@ -39,6 +39,7 @@
 #include "platform/railkit/Locomotive.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/TempDataDir.h"
 #include "support/TempDir.h"
 #include "vehicles/CarControllerSetupV2.h"
 #include "vehicles/CarTransitionSetup.h"
@@ -103,8 +104,12 @@ class CityData : public ::testing::Test {
 protected:
     static inline Engine* engine = nullptr;
     static inline std::vector<Log::Line> loadLog;
+    // The city as a first run finds it: progress stored by anything else (a stunt won hides its start
+    // marker) stays out of it.
+    static inline testing_support::TempDataDir* data = nullptr;
 
     static void SetUpTestSuite() {
+        data = new testing_support::TempDataDir();
         Log::SetConsole(false);
         Log::ClearCaptured();
         engine = new Engine();
@@ -115,6 +120,8 @@ protected:
     static void TearDownTestSuite() {
         delete engine;
         engine = nullptr;
+        delete data;
+        data = nullptr;
         Log::SetConsole(true);
     }
 
@@ -777,7 +784,7 @@ TEST_F(CityData, ParkedVehiclesAreCompleteKitVehicles) {
 // Choosing each mode from the list starts the main game with the player at the mode's start point and, for
 // a mode that gives a vehicle, one city vehicle of its kind standing on its wheels there.
 TEST(CityModes, EachModeStartsThePlayerAtItsPointWithACityVehicleOfItsKind) {
-    Log::SetConsole(false);
+    const testing_support::TempDataDir data;
     Engine engine;
     const auto modes = LoadAsset<game::ModesDataSo>("data/Modes.json");
     ASSERT_NE(modes, nullptr);
