@@ -84,6 +84,13 @@ void KitMotorcycle::FixedUpdate() {
     // Getting on picks a dropped bike up.
     if (ridden && !wasRidden_) fallen_ = false;
     wasRidden_ = ridden;
+    // Left riderless it goes on its stand once it is still and upright, and stays on it while people
+    // push it about (faster than StandMaxSpeed too); well over, it comes off and stays down.
+    if (ridden || fallen_ || std::abs(LeanAngle()) >= StandMaxLean) {
+        onStand_ = false;
+    } else if (!onStand_ && b && glm::length(b->velocity()) < StandMaxSpeed) {
+        onStand_ = true;
+    }
     const float share =
         VehicleEngine.MaxVelocity > 0 ? std::clamp(std::abs(fwd) / VehicleEngine.MaxVelocity, 0.0f, 1.0f) : 0;
     float limit = MaxSteerAngle * (1 - (1 - HighSpeedSteerFactor) * share);
@@ -124,8 +131,7 @@ void KitMotorcycle::FixedUpdate() {
         HoldRoll(*b, wantedLean_);
         FollowSteering(*b, fwd, dt);
         Wheelie(*b, fwd);
-    } else if (std::abs(LeanAngle()) < StandMaxLean && glm::length(b->velocity()) < StandMaxSpeed) {
-        // On its stand: held upright until somebody rides it, unless it is knocked well over.
+    } else if (onStand_) {
         wantedLean_ = 0;
         wheelie_ = false;
         HoldRoll(*b, 0);
@@ -212,6 +218,7 @@ void KitMotorcycle::Wheelie(Rigidbody& b, float fwd) {
 void KitMotorcycle::Fall() {
     if (fallen_) return;
     fallen_ = true;
+    onStand_ = false;
     wheelie_ = false;
     // Over to the side it leans, so that it does not roll on balanced by chance.
     if (Rigidbody* b = body()) {
@@ -258,10 +265,12 @@ void KitMotorcycle::OnDisable() {
 }
 
 void KitMotorcycle::OnCollisionEnter(const Collision& collision) {
-    // A hard hit against something standing drops the bike; a hard landing on its wheels does not.
+    // A hard hit against something standing drops the bike; a hard landing on its wheels does not. On its
+    // stand a lighter hit does (a car driven into it), though not a person running into it.
     const float force = glm::length(collision.impulse) / Time::fixedDeltaTime();
     const bool sideways = std::abs(collision.impulse.y) < 0.7f * glm::length(collision.impulse);
-    if (IsRidden() && sideways && force > FallImpactForce) Fall();
+    const bool ridden = IsRidden();
+    if ((ridden || onStand_) && sideways && force > (ridden ? FallImpactForce : StandFallImpactForce)) Fall();
     if (isPlayerDriving) OnBikeCollision(collision);
 }
 
@@ -281,6 +290,7 @@ void KitMotorcycle::Fields(FieldList<KitMotorcycle>& f) {
     f("SteerSpeed", &KitMotorcycle::SteerSpeed);
     f("StandMaxLean", &KitMotorcycle::StandMaxLean);
     f("StandMaxSpeed", &KitMotorcycle::StandMaxSpeed);
+    f("StandFallImpactForce", &KitMotorcycle::StandFallImpactForce);
     f("AerodynamicDrag", &KitMotorcycle::AerodynamicDrag);
     f("EngineBrakeTorque", &KitMotorcycle::EngineBrakeTorque);
     f("ABSThreshold", &KitMotorcycle::ABSThreshold);

@@ -5,7 +5,9 @@
 // balances the bike on its rear. The air and the engine slow it off the throttle, and its brakes stop
 // short of locking (the handbrake, the rear brake, does lock). A hit harder than FallImpactForce drops
 // it: it is no longer balanced and falls over, until somebody gets on again. Riderless and (nearly)
-// still it stands upright with its brake on, as on a stand, until it is knocked over past StandMaxLean.
+// still it goes on its stand: held upright with its brake on, however people walk into it, until it is
+// ridden, hit harder than StandFallImpactForce (a vehicle driven into it) or knocked over past
+// StandMaxLean.
 //
 // Game hooks (virtual, each also raising the event of the same name): OnBikeCollision while ridden,
 // OnBikeDamaged when its KitHealth takes damage, OnBikeDeath when that health reaches zero.
@@ -34,6 +36,7 @@ public:
     float SteerSpeed = 120;              // degrees per second at the handlebar
     float StandMaxLean = 45;             // degrees: knocked further over, a parked bike stays down
     float StandMaxSpeed = 1.5f;          // m/s: a riderless bike rolling faster is left to itself
+    float StandFallImpactForce = 30000;  // newtons: a person running into a parked bike stays well under
     float AerodynamicDrag = 0.25f;       // newtons per (m/s)^2
     float EngineBrakeTorque = 25;        // newton metres at the rear wheel off the throttle
     float ABSThreshold = 0.9f;           // share of a tyre's grip the brake may ask for
@@ -95,6 +98,7 @@ private:
     bool listening_ = false;
     bool wheelie_ = false;
     bool fallen_ = false;
+    bool onStand_ = false;
     bool wasRidden_ = false;
     bool cameraFollows_ = false;
     Ref<KitCamera> camera_;  // the player's view, while it follows the bike
