@@ -114,6 +114,15 @@ double SecondLoad(const e2e::Run& r) {
     return -1;
 }
 
+// The shop's panel opened and later closed as an open panel does (holding the pointer meanwhile, so the
+// mouse points at the list instead of turning the camera): the first opening and the closing after it.
+void ExpectOpenedAndClosed(const e2e::Run& r, const std::string& panel) {
+    const json* opened = e2e::Find(r, "ui", {{"panel", panel}, {"open", true}});
+    const json* closed = e2e::Find(r, "ui", {{"panel", panel}, {"open", false}});
+    ASSERT_TRUE(opened && closed) << panel << "\n" << r.trace;
+    EXPECT_GT(T(closed), T(opened)) << panel;
+}
+
 double ZOf(const json* line) {
     static const std::regex at(R"(at \(([-0-9.]+), ([-0-9.]+), ([-0-9.]+)\))");
     std::smatch m;
@@ -144,6 +153,8 @@ TEST(ShopsScenario, BuyAWeaponTakeAndFireItUnlockTheBusAndDriveItKeptAfterAResta
                  l["t"].get<double>() > T(taken));
     EXPECT_TRUE(fired) << "the pistol taken is fired";
 
+    ExpectOpenedAndClosed(r, "ShopsUI/WeaponShop");
+
     const json* in = LogWith(r, "gets into Bus");
     const json* out = LogWith(r, "leaves Bus");
     ASSERT_TRUE(in && out) << r.trace;
@@ -171,6 +182,7 @@ TEST(ShopsScenario, BuyAShirtAndSeeItWornAfterARestart) {
     EXPECT_NE(e2e::Find(r, "analytics", {{"name", "Shirts_RedTee_Pants_BlueJeans_Shoes_WhiteSneakers"}}),
               nullptr)
         << r.trace;
+    ExpectOpenedAndClosed(r, "ShopsUI/Clothes");
 
     const double restarted = SecondLoad(r);
     ASSERT_GT(restarted, 0) << r.trace;

@@ -417,7 +417,12 @@ Json WeaponShopPanel() {
                 Ui("Items", {Fill()}, cards),
                 ButtonObject("Close", Centered({470, 122}, {170, 52}), "CLOSE", 28, "button_decline.png")})},
            false);
-    return Ui("WeaponShop", {Fill()}, {buyScreen, list}, false);
+    // Open while it is active: it holds the pointer and the back key, which steps back from the buy screen
+    // to the list and from the list out of the shop.
+    Json modal = {{"type", "ModalPanel"},
+                  {"closeButtons", Json::array({Ref("ShopsUI/WeaponShop/BuyScreen/Window/Back"),
+                                                Ref("ShopsUI/WeaponShop/List/Window/Close")})}};
+    return Ui("WeaponShop", {Fill(), modal}, {buyScreen, list}, false);
 }
 
 // The clothes shop's panel on the right of the screen: the tabs, the slot grid, buy and close; the slot
@@ -471,7 +476,9 @@ Json ClothesPanel() {
                                    "button_decline.png")});
     return Ui(
         "Clothes",
-        {Fill(), {{"type", "CanvasGroup"}, {"alpha", 0}, {"interactable", false}, {"blocksRaycasts", false}}},
+        {Fill(),
+         {{"type", "CanvasGroup"}, {"alpha", 0}, {"interactable", false}, {"blocksRaycasts", false}},
+         {{"type", "ModalPanel"}, {"closeButtons", Json::array({Ref("ShopsUI/Clothes/Window/Close")})}}},
         {window, Ui("Templates", {Fill()}, {slot, noneSlot})});
 }
 
