@@ -12,6 +12,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiExtensions.h"
@@ -155,16 +156,20 @@ void Missions::Update() {
         UncollectedRewardIcon->SetActive(waiting);
     // Rewards are paid into the game's cash, so the list opens only where there is one.
     const bool inGame = Currency::instance() != nullptr;
+    const bool popupOpen = MissionPopup && MissionPopup->activeSelf();
+    // Another open panel (a shop, the pause menu, the phone) owns the screen: the list's button, whose
+    // canvas is drawn over the game's, steps aside and the key leaves the list shut until it closes.
+    const bool otherPanelOpen = !popupOpen && ModalPanel::AnyOpen();
     if (inGame && toggleKey != KeyCode::None && Input::GetKeyDown(toggleKey)) {
-        if (MissionPopup && MissionPopup->activeSelf()) {
+        if (popupOpen) {
             CloseMissionPopup();
-        } else {
+        } else if (!otherPanelOpen) {
             ShowMissionPopup();
         }
     }
     if (!inGame && MissionPopup && MissionPopup->activeSelf()) MissionPopup->SetActive(false);
     if (MissionButton) {
-        const bool show = inGame && !(MissionPopup && MissionPopup->activeSelf());
+        const bool show = inGame && !(MissionPopup && MissionPopup->activeSelf()) && !otherPanelOpen;
         if (MissionButton->activeSelf() != show) MissionButton->SetActive(show);
     }
 }

@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "support/TempDataDir.h"
@@ -238,4 +239,22 @@ TEST_F(MissionsTest, TheListOpensOnlyWhereThereIsCash) {
     Destroy(Currency::instance()->gameObject());  // the title screen: no game, no cash
     Step(2);
     EXPECT_FALSE(missions->MissionButton->activeSelf());
+}
+
+// A shop's panel (or any other) open over the game: the list's button, drawn on a canvas above the
+// game's, is hidden under it and the key leaves the list shut; once the panel closes both come back.
+TEST_F(MissionsTest, AnotherOpenPanelHidesTheButtonAndKeepsTheListShut) {
+    engine->Service<InputService>();
+    GameObject* shop = Make("ShopPanel");
+    shop->AddComponent<ModalPanel>();
+    Step(1);
+    EXPECT_FALSE(missions->MissionButton->activeSelf());
+    Input::QueueKey(KeyCode::J, true);
+    Step(1);
+    Input::QueueKey(KeyCode::J, false);
+    Step(1);
+    EXPECT_FALSE(missions->MissionPopup->activeSelf());
+    shop->SetActive(false);
+    Step(1);
+    EXPECT_TRUE(missions->MissionButton->activeSelf());
 }
