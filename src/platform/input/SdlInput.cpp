@@ -104,7 +104,9 @@ void SdlInput::Handle(const SDL_Event& e, Vec2 scale) {
             // Touch also produces mouse events; those come through as pointer events below as well,
             // which is what the UI wants, and as touches for the game.
             Input::QueuePointer({PointerEvent::Move, Vec2(e.motion.x, e.motion.y) * scale, 0});
-            Input::QueueMouseDelta(Vec2(e.motion.xrel, -e.motion.yrel) * bindings_.mouseSensitivity);
+            // Let go with the middle button, the pointer moves to the on-screen buttons and looks nowhere.
+            if (!freedByPlayer_)
+                Input::QueueMouseDelta(Vec2(e.motion.xrel, -e.motion.yrel) * bindings_.mouseSensitivity);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {

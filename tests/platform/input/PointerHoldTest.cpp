@@ -107,3 +107,39 @@ TEST_F(PointerHoldTest, TheMiddleButtonLetsGoAndTakesItAgain) {
     ui::SetVisibleAndInteractable(group, false);
     EXPECT_TRUE(Held()) << "closing the panel takes the pointer back";
 }
+
+// The pointer let go with the middle button is the player's pointer: moving it to an on-screen button
+// moves the cursor there and leaves the view where it was; held again, the mouse looks round as before.
+TEST_F(PointerHoldTest, APointerLetGoPointsWithoutTurningTheView) {
+    engine->Service<InputService>();
+    auto* look = GameObject::Create("CameraObject")->AddComponent<KitCamera>();
+    ASSERT_TRUE(Held());
+    auto move = [&](int x, int dx) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x, e.motion.y = 300, e.motion.xrel = dx;
+        input->Handle(e, {1, 1});
+    };
+    auto middle = [&] {
+        SDL_Event e{};
+        e.type = SDL_MOUSEBUTTONDOWN;
+        e.button.button = SDL_BUTTON_MIDDLE;
+        input->Handle(e, {1, 1});
+    };
+    float yaw = look->Yaw;
+    move(700, 60);
+    Held();
+    EXPECT_NE(look->Yaw, yaw) << "held, the mouse looks round";
+    middle();
+    ASSERT_FALSE(Held());
+    yaw = look->Yaw;
+    move(115, -585);
+    EXPECT_FALSE(Held());
+    EXPECT_EQ(look->Yaw, yaw);
+    EXPECT_EQ(Input::mousePosition(), Vec2(115, 300));
+    middle();
+    ASSERT_TRUE(Held());
+    move(175, 60);
+    Held();
+    EXPECT_NE(look->Yaw, yaw);
+}
