@@ -1,6 +1,6 @@
 // The parks' courses and stunts in the real main game, each started from its entry in the title's modes
 // list: a checkpoint course ridden to the finish, a fall off the harder course carried on from its
-// checkpoint, a stunt won through its gate and another failed by riding away from it.
+// checkpoint, stunts won through their gates and one failed by riding away from it.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -105,6 +105,24 @@ TEST(CoursesScenario, WinStunt1ThroughItsGate) {
     EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", 300}}), nullptr);
     EXPECT_NE(LogWith(r, "Mission 2 completed: Win a stunt"), nullptr);
     EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
+
+// The bike stunt from its mode start, ridden straight at a steady part throttle: over both jumps, landing
+// straight each time, over the humps, down and through the gate: paid, remembered, the mission counted.
+TEST(CoursesScenario, WinStunt2OnTheBikeOverBothJumps) {
+    const auto r = Play("stunt_2_win", "e2e/stunt_2_win.json", 46);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    ASSERT_NE(LogWith(r, "Player gets into Motorbike(Clone)"), nullptr) << r.trace;
+    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_2_Start"}});
+    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_2_End"}});
+    ASSERT_TRUE(start && end) << r.trace;
+    EXPECT_GT(T(end) - T(start), 15.0) << "the whole course, not a short cut";
+    ASSERT_NE(LogWith(r, "Win panel: You won: 400"), nullptr) << r.trace;
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt2"}, {"value", true}}), nullptr);
+    EXPECT_NE(LogWith(r, "Mission 2 completed: Win a stunt"), nullptr);
+    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/player_dead.wav"}}), nullptr) << "no crash on the way";
     EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
 }
 

@@ -370,10 +370,11 @@ void Stunt2(CityBuilder& b, Group& park) {
     t.Ramp("KickerA", 124, 130, kLaneFloor, 3, 0.8f);
     t.Deck("DeckB", 138, 200, kLaneFloor, 3);
     t.Ramp("KickerB", 194, 200, kLaneFloor, 3, 1.0f);
-    t.Deck("DeckC", 210, 270, kLaneFloor, 3);
+    // A clear landing after the second jump, then the humps.
+    t.Deck("DeckC", 210, 300, kLaneFloor, 3);
     for (int i = 0; i < 3; ++i)
-        t.Hump("Hump_" + std::to_string(i + 1), 218 + 16 * i, 10, kLaneFloor, 3, 0.8f);
-    t.Ramp("WayDown", 270, 300, kLaneFloor, 0, 3, true);
+        t.Hump("Hump_" + std::to_string(i + 1), 244 + 16 * i, 10, kLaneFloor, 3, 0.8f);
+    t.Ramp("WayDown", 300, 330, kLaneFloor, 0, 3, true);
     CityBuilder::Add(park, std::move(g));
 }
 

@@ -123,11 +123,19 @@ void KitMotorcycle::FixedUpdate() {
         wheelie_ = false;
     } else if (ridden) {
         // Balance: the roll follows the lean the turn needs, tan(lean) = lateral acceleration / g (a
-        // positive yaw rate turns right and leans right). While the rear tyre slides the turn is the one
-        // the bars ask for, so the sliding tail's wag does not rock the bike.
+        // positive yaw rate turns right and leans right).
         const float g = std::max(glm::length(Physics::gravity), 0.1f);
-        wantedLean_ =
-            std::clamp(std::atan(fwd * TurnRate(*b, fwd) / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
+        if (Airborne()) {
+            // In the air no tyre turns the bike, so there is no turn to lean into: the rider levels it for
+            // the landing. Leaning to the body's own yaw rate here would feed on itself, since rolling
+            // about a pitched forward axis turns the heading, which asks for more lean the other way.
+            const float level = AirLevelSpeed * dt;
+            wantedLean_ -= std::clamp(wantedLean_, -level, level);
+            LevelPitch(*b);
+        } else {
+            wantedLean_ =
+                std::clamp(std::atan(fwd * TurnRate(*b, fwd) / g) * kRad2Deg, -MaxLeanAngle, MaxLeanAngle);
+        }
         HoldRoll(*b, wantedLean_);
         FollowSteering(*b, fwd, dt);
         Wheelie(*b, fwd);
@@ -142,6 +150,10 @@ bool KitMotorcycle::BothWheelsDown() const {
     return FrontWheel && RearWheel && FrontWheel->isGrounded() && RearWheel->isGrounded() && !wheelie_;
 }
 
+bool KitMotorcycle::Airborne() const {
+    return !(FrontWheel && FrontWheel->isGrounded()) && !(RearWheel && RearWheel->isGrounded());
+}
+
 float KitMotorcycle::BarsTurnRate(float fwd) const {
     if (!FrontWheel || !RearWheel) return 0;
     const float wheelbase =
@@ -150,10 +162,27 @@ float KitMotorcycle::BarsTurnRate(float fwd) const {
 }
 
 float KitMotorcycle::TurnRate(const Rigidbody& b, float fwd) const {
-    WheelHit rear;
-    const bool sliding =
-        BothWheelsDown() && RearWheel->GetGroundHit(rear) && std::abs(rear.forwardSlip) > 0.5f;
-    return sliding ? BarsTurnRate(fwd) : glm::dot(b.angularVelocity(), Vec3(0, 1, 0));
+    const float heading = HeadingRate(b);
+    if (wheelie_) return heading;  // the bars turn nothing with the front wheel up
+    // The part of the turn that both the bars ask for and the heading shows. The heading alone would
+    // let the balance chase its own roll: rolling the bike drags the tyres sideways, their side forces
+    // turn it a little, and that turn asks for more roll (on a hump's slopes the loop runs away); the
+    // yaw a bump or a landing gives, or a sliding rear's wag, would rock it the same way. The bars alone
+    // would lean the bike further than a turn its tyres cannot quite hold.
+    const float bars = BarsTurnRate(fwd);
+    if (heading * bars <= 0) return 0;
+    return std::abs(heading) < std::abs(bars) ? heading : bars;
+}
+
+float KitMotorcycle::HeadingRate(const Rigidbody& b) {
+    // How fast the forward axis turns about the vertical. Not the angular velocity's vertical part: on a
+    // slope or off a kicker the forward axis is pitched, and rolling about it has a vertical part too,
+    // though it turns nothing; read as a turn, the balance's own roll would ask for more lean.
+    const Vec3 f = b.rotation() * Vec3(0, 0, 1);
+    const float flat = f.x * f.x + f.z * f.z;
+    if (flat < 1e-4f) return glm::dot(b.angularVelocity(), Vec3(0, 1, 0));
+    const Vec3 df = glm::cross(b.angularVelocity(), f);
+    return (f.z * df.x - f.x * df.z) / flat;
 }
 
 void KitMotorcycle::FollowSteering(Rigidbody& b, float fwd, float dt) {
@@ -162,7 +191,7 @@ void KitMotorcycle::FollowSteering(Rigidbody& b, float fwd, float dt) {
     if (!BothWheelsDown() || SteerFollow <= 0) return;
     const float wanted = BarsTurnRate(fwd);
     const Vec3 w = b.angularVelocity();
-    const float yawRate = glm::dot(w, Vec3(0, 1, 0));
+    const float yawRate = HeadingRate(b);
     b.SetAngularVelocity(w + Vec3(0, 1, 0) * ((wanted - yawRate) * std::clamp(SteerFollow * dt, 0.0f, 1.0f)));
 }
 
@@ -213,6 +242,17 @@ void KitMotorcycle::Wheelie(Rigidbody& b, float fwd) {
                                                        : b.position();
     b.SetAngularVelocity(w + change);
     b.SetVelocity(b.velocity() + glm::cross(change, b.worldCenterOfMass() - pivot));
+}
+
+void KitMotorcycle::LevelPitch(Rigidbody& b) {
+    // The rider brings the nose level for the landing, so that both tyres come down together: left to
+    // itself the bike keeps the kicker's pitch, or the nose-down spin a hard landing's rebound gave it,
+    // and lands on one wheel.
+    const Vec3 right = b.rotation() * Vec3(1, 0, 0);
+    const Vec3 w = b.angularVelocity();
+    const float rate = std::clamp(-PitchAngle() * WheelieStrength, -AirLevelSpeed, AirLevelSpeed) * kDeg2Rad;
+    const float current = -glm::dot(w, right);  // nose-up positive
+    b.SetAngularVelocity(w - right * (rate - current));
 }
 
 void KitMotorcycle::Fall() {
@@ -300,6 +340,7 @@ void KitMotorcycle::Fields(FieldList<KitMotorcycle>& f) {
     f("WheelieStrength", &KitMotorcycle::WheelieStrength);
     f("FallImpactForce", &KitMotorcycle::FallImpactForce);
     f("SteerFollow", &KitMotorcycle::SteerFollow);
+    f("AirLevelSpeed", &KitMotorcycle::AirLevelSpeed);
 }
 
 CD_COMPONENT(KitMotorcycle);

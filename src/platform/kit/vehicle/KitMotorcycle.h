@@ -1,13 +1,13 @@
 #pragma once
 // The character kit's motorcycle controller: a KitVehicle on two wheel colliders that it drives, brakes
 // and steers itself. While ridden it balances the bike, leaning it into turns as far as the turn's
-// lateral acceleration asks (up to MaxLeanAngle); held, the wheelie control lifts the front wheel and
-// balances the bike on its rear. The air and the engine slow it off the throttle, and its brakes stop
-// short of locking (the handbrake, the rear brake, does lock). A hit harder than FallImpactForce drops
-// it: it is no longer balanced and falls over, until somebody gets on again. Riderless and (nearly)
-// still it goes on its stand: held upright with its brake on, however people walk into it, until it is
-// ridden, hit harder than StandFallImpactForce (a vehicle driven into it) or knocked over past
-// StandMaxLean.
+// lateral acceleration asks (up to MaxLeanAngle), and levels it in the air; held, the wheelie control
+// lifts the front wheel and balances the bike on its rear. The air and the engine slow it off the
+// throttle, and its brakes stop short of locking (the handbrake, the rear brake, does lock). A hit harder
+// than FallImpactForce drops it: it is no longer balanced and falls over, until somebody gets on again.
+// Riderless and (nearly) still it goes on its stand: held upright with its brake on, however people walk
+// into it, until it is ridden, hit harder than StandFallImpactForce (a vehicle driven into it) or knocked
+// over past StandMaxLean.
 //
 // Game hooks (virtual, each also raising the event of the same name): OnBikeCollision while ridden,
 // OnBikeDamaged when its KitHealth takes damage, OnBikeDeath when that health reaches zero.
@@ -46,6 +46,7 @@ public:
     float WheelieStrength = 3;           // per second: how fast the pitch follows the wheelie's
     float FallImpactForce = 120000;      // newtons (the hit's impulse per physics step)
     float SteerFollow = 8;               // per second: how fast the heading follows the bars
+    float AirLevelSpeed = 60;            // degrees per second: how fast the rider levels the bike in the air
 
     // The wheelie control of this step, 0..1 (the run button for the player).
     float wheelieInput = 0;
@@ -86,11 +87,15 @@ private:
     void Brakes(bool ridden, float forwardSpeed);
     void FollowSteering(Rigidbody& body, float forwardSpeed, float dt);
     bool BothWheelsDown() const;
+    bool Airborne() const;  // neither tyre touches the ground
     // Yaw rate the bars ask for: v tan(steer) / wheelbase.
     float BarsTurnRate(float forwardSpeed) const;
-    // Yaw rate of the turn: the body's own, or the one the bars ask for while the rear tyre slides.
+    // Turn rate of the heading (positive turning right).
+    static float HeadingRate(const Rigidbody& body);
+    // Yaw rate of the turn on the ground: as much of the bars' as the heading shows.
     float TurnRate(const Rigidbody& body, float forwardSpeed) const;
     void Wheelie(Rigidbody& body, float forwardSpeed);
+    void LevelPitch(Rigidbody& body);
     void HealthDamaged(float amount) { OnBikeDamaged(amount); }
     void HealthDied() { OnBikeDeath(); }
     float steer_ = 0;

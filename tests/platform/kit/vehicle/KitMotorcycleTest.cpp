@@ -124,3 +124,58 @@ TEST_F(MotorcycleTest, RiderlessBikeStandsUntilKnockedOverAndHealthHooksFire) {
     EXPECT_EQ(damaged, 2);
     EXPECT_EQ(died, 1);
 }
+
+// Straight off a kicker at 65 km/h and 80 km/h: the bike flies without rocking or turning, comes down
+// on both wheels near level, and rides on straight where it was heading (it used to rock from side to
+// side in the air, its lean chasing the yaw its own roll made about the pitched-up axis, and land turned).
+TEST_F(MotorcycleTest, StraightOffAKickerItLandsLevelAndHeadingStraightOn) {
+    struct Run {
+        float speed, x;
+        KitMotorcycle* bike = nullptr;
+        float maxAirLean = 0, maxRollRate = 0, landingPitch = 99;
+        bool flew = false, landed = false;
+    };
+    Run runs[] = {{18, 0}, {22, 40}};
+    for (Run& r : runs) {
+        // A 6 m kicker rising 0.8 m, its top edge across the bike's line at z = 0.
+        GameObject* kicker = GameObject::Create("Kicker");
+        const float slope = std::atan2(0.8f, 6.0f);
+        kicker->transform()->SetRotation(QuatFromEuler({-slope * kRad2Deg, 0, 0}));
+        kicker->transform()->SetPosition(
+            {r.x, 0.4f - 0.25f * std::cos(slope), -3.0f - 0.25f * std::sin(slope)});
+        kicker->AddComponent<BoxCollider>()->size = {6, 0.5f, 6.05f};
+        r.bike = Bike({r.x, 0.05f, -40});
+        r.bike->isPlayerDriving = true;
+        r.bike->IsOn = true;
+        r.bike->GetComponent<Rigidbody>()->SetVelocity({0, 0, r.speed});
+    }
+    for (int i = 0; i < 300; ++i) {
+        for (Run& r : runs) r.bike->SetVehicleInputs(0.4f, 0, 0);
+        Steps(1);
+        for (Run& r : runs) {
+            const bool front = r.bike->FrontWheel->isGrounded(), rear = r.bike->RearWheel->isGrounded();
+            if (!front && !rear && r.bike->transform()->position().z > 0) {
+                r.flew = true;
+                r.maxAirLean = std::max(r.maxAirLean, std::abs(r.bike->LeanAngle()));
+                const Vec3 w = r.bike->GetComponent<Rigidbody>()->angularVelocity();
+                r.maxRollRate =
+                    std::max(r.maxRollRate, std::abs(glm::dot(w, r.bike->transform()->forward())));
+            } else if (r.flew && !r.landed && (front || rear)) {
+                r.landed = true;
+                r.landingPitch = r.bike->PitchAngle();
+            }
+        }
+    }
+    for (const Run& r : runs) {
+        SCOPED_TRACE(r.speed);
+        ASSERT_TRUE(r.flew && r.landed);
+        EXPECT_LT(r.maxAirLean, 2.0f);
+        EXPECT_LT(r.maxRollRate, 0.2f) << "no rocking in the air";
+        EXPECT_LT(std::abs(r.landingPitch), 5.0f) << "both tyres come down together";
+        const Vec3 p = r.bike->transform()->position(), f = r.bike->transform()->forward();
+        EXPECT_GT(p.z, 60.0f);
+        EXPECT_LT(std::abs(p.x - r.x), 0.3f) << "on the line it took off on";
+        EXPECT_LT(std::abs(std::atan2(f.x, f.z)) * kRad2Deg, 1.0f) << "heading straight on";
+        EXPECT_LT(std::abs(r.bike->LeanAngle()), 2.0f);
+    }
+}
