@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/kit/character/KitCameraShaker.h"
 #include "platform/physics/CameraBoom.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace platform {
 
@@ -37,6 +38,7 @@ void KitCamera::Fields(FieldList<KitCamera>& f) {
     f("HeadingFollowMinSpeed", &KitCamera::HeadingFollowMinSpeed);
     f("CollisionRadius", &KitCamera::CollisionRadius);
     f("MinDistance", &KitCamera::MinDistance);
+    f("HideTargetDistance", &KitCamera::HideTargetDistance);
     f("CollisionLayers", &KitCamera::CollisionLayers);
 }
 CD_COMPONENT(KitCamera);
@@ -135,6 +137,7 @@ void KitCamera::OnEnable() {
 }
 
 void KitCamera::OnDisable() {
+    ShowTarget(true);
     alignOnReturn_ = true;
     Input::RequestCursorLock(this, false);
 }
@@ -207,9 +210,27 @@ void KitCamera::LateUpdate() {
     const KitCameraState& s = CurrentCameraState();
     const Vec3 desired = pivot + Orbit() * (s.ShoulderOffset + Vec3(0, 0, -s.Distance));
     Vec3 placed = CollideCamera(pivot, desired);
+    ShowTarget(glm::distance(placed, pivot) >= HideTargetDistance);
     if (KitCameraShaker* sh = shaker.get()) placed += Orbit() * sh->currentOffset();
     cam->SetPosition(placed);
     cam->SetRotation(Orbit());
+}
+
+void KitCamera::ShowTarget(bool show) {
+    if (show) {
+        for (const Ref<MeshRenderer>& r : hidden_)
+            if (MeshRenderer* m = r.get()) m->SetEnabled(true);
+        hidden_.clear();
+        return;
+    }
+    const Transform* t = target.get();
+    if (!t) return;
+    // Each frame, so that what the target shows meanwhile (a weapon taken, an outfit put on) is hidden too.
+    for (MeshRenderer* m : t->gameObject()->GetComponentsInChildren<MeshRenderer>()) {
+        if (!m->enabled()) continue;
+        m->SetEnabled(false);
+        hidden_.emplace_back(m);
+    }
 }
 
 }  // namespace platform

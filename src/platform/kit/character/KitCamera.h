@@ -6,7 +6,9 @@
 // the first smooth move after that takes the view the other rig left (yaw and pitch), so the camera
 // comes back from where it is instead of swinging round to the old orbit. While it looks round with the
 // mouse (enabled, UseInput) it asks the window to hold the pointer; a vehicle's camera does not, which
-// leaves the pointer free for the HUD's buttons while driving.
+// leaves the pointer free for the HUD's buttons while driving. Pulled in nearer the pivot than
+// HideTargetDistance (the target's back to a wall), it hides the target's renderers, so the view is not
+// from inside the target's head.
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 namespace platform {
 
 class KitCameraShaker;
+class MeshRenderer;
 template <class T>
 class FieldList;
 
@@ -52,6 +55,7 @@ public:
     float HeadingFollowMinSpeed = 2;  // m/s: slower than this, the view stays where it is
     float CollisionRadius = 0.2f;
     float MinDistance = 0.4f;
+    float HideTargetDistance = 0.7f;  // metres from the pivot
     LayerMask CollisionLayers = ~(1 << 2);
 
     void SetTarget(Transform* newTarget);
@@ -84,6 +88,8 @@ private:
     Vec3 CollideCamera(const Vec3& pivot, const Vec3& desired) const;
     Transform* Camera() const;
     void FollowHeading(float dt, bool looked);
+    void ShowTarget(bool show);
+    std::vector<Ref<MeshRenderer>> hidden_;  // the target's renderers this camera switched off
     std::map<std::uint64_t, int> stateByTarget_;
     bool alignOnReturn_ = false;
     int noTargetState_ = 0;

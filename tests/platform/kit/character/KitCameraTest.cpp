@@ -5,6 +5,7 @@
 #include "platform/kit/KitFixture.h"
 #include "platform/kit/character/KitCamera.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshRenderer.h"
 
 using namespace kit_test;
 
@@ -38,6 +39,49 @@ TEST_F(KitWorld, TheOrbitCameraStaysOutOfThePlayerAndTheWallBehind) {
                 << "inside the player at " << c.x << ", " << c.y << ", " << c.z;
         }
     }
+}
+
+// Pressed up against the player by a wall close behind, the camera hides the player instead of looking out
+// from inside the head; with room again, or handed to another camera, the player shows as before. A
+// renderer that was off stays off.
+TEST_F(KitWorld, TheOrbitCameraHidesThePlayerItIsPressedInto) {
+    KitCharacter* player = MakeCharacter("Player", Vec3(0, 0.02f, 0), "Player");
+    auto part = [&](const char* name) {
+        GameObject* go = GameObject::Create(name);
+        go->transform()->SetParent(player->transform(), false);
+        return go->AddComponent<MeshRenderer>();
+    };
+    MeshRenderer* head = part("Head");
+    MeshRenderer* off = part("Holstered");
+    off->SetEnabled(false);
+    GameObject* wall = GameObject::Create("Wall");
+    wall->transform()->SetPosition({0, 2, -0.6f});
+    wall->AddComponent<BoxCollider>()->size = Vec3(10, 4, 0.5f);
+    GameObject* rig = GameObject::Create("CameraObject");
+    GameObject* view = GameObject::Create("MainCamera");
+    view->transform()->SetParent(rig->transform(), false);
+    auto* cam = rig->AddComponent<KitCamera>();
+    cam->target = player->transform();
+    cam->cameraTransform = view->transform();
+    cam->UseInput = false;
+    cam->CollisionRadius = 0.6f;
+    cam->FollowSpeed = 0;
+    cam->Yaw = 0;  // the camera towards the wall
+    Run(0.1f);
+    EXPECT_FALSE(head->enabled()) << "pressed into the player";
+    MeshRenderer* taken = part("Pistol");  // shown meanwhile
+    Run(0.04f);
+    EXPECT_FALSE(taken->enabled());
+    wall->transform()->SetPosition({0, 2, -20});
+    Run(0.1f);
+    EXPECT_TRUE(head->enabled()) << "room behind again";
+    EXPECT_TRUE(taken->enabled());
+    EXPECT_FALSE(off->enabled());
+    wall->transform()->SetPosition({0, 2, -0.6f});
+    Run(0.1f);
+    ASSERT_FALSE(head->enabled());
+    cam->SetEnabled(false);  // a vehicle's camera takes the view
+    EXPECT_TRUE(head->enabled());
 }
 
 // Mouse motion turns the view, except while an open panel takes the pointer (the player points at it).
