@@ -126,6 +126,47 @@ TEST(CoursesScenario, WinStunt2OnTheBikeOverBothJumps) {
     EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
 }
 
+// Stunt 3 by car from its mode start: up to the chasm's edge, stopped there until the shuttle is back at
+// the near side, onto it with the brakes held, across, off at the far side and through the gate.
+TEST(CoursesScenario, WinStunt3RidingTheShuttleOverTheChasm) {
+    const auto r = Play("stunt_3_win", "e2e/stunt_3_win.json", 88);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_3_Start"}});
+    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_3_End"}});
+    ASSERT_TRUE(start && end) << r.trace;
+    EXPECT_GT(T(end) - T(start), 50.0) << "the wait for the shuttle and the crossing on it";
+    ASSERT_NE(LogWith(r, "Win panel: You won: 500"), nullptr) << r.trace;
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt3"}, {"value", true}}), nullptr);
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", 500}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
+
+// Stunt 4 by car from its mode start: onto the lift, held there with the brakes while it rises (its
+// sound on), off along the top of the tower, over the gap, down and through the gate.
+TEST(CoursesScenario, WinStunt4TakingTheLiftUpTheTower) {
+    const auto r = Play("stunt_4_win", "e2e/stunt_4_win.json", 61);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_4_Start"}});
+    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_4_End"}});
+    ASSERT_TRUE(start && end) << r.trace;
+    const nlohmann::json* lift = nullptr;
+    for (const auto& l : r.lines)
+        if (l.value("kind", "") == "sound" &&
+            l.value("source", "").find("Stunt_4/Lift") != std::string::npos) {
+            lift = &l;
+            break;
+        }
+    ASSERT_NE(lift, nullptr) << "the lift ran: " << r.trace;
+    EXPECT_GT(T(lift), T(start));
+    EXPECT_LT(T(lift), T(end));
+    ASSERT_NE(LogWith(r, "Win panel: You won: 600"), nullptr) << r.trace;
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt4"}, {"value", true}}), nullptr);
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", 600}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
+
 // The bike stunt accepted, then the rider turns round and rides off west: past the fail distance the
 // failure panel comes up, once, and nothing is won or paid.
 TEST(CoursesScenario, FailStunt2ByRidingAway) {
