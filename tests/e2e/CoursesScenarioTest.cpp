@@ -48,6 +48,23 @@ e2e::Run Play(const std::string& name, const std::string& script, double seconds
                                   e2e::TestPath(script) + extra);
 }
 
+// A stunt won from its start: accepted, the whole course taken (at least `minSeconds` from the start to
+// the gate), paid through the win panel, remembered, and nothing failed or logged as an error.
+void ExpectStuntWon(const e2e::Run& r, int stunt, int price, double minSeconds) {
+    const std::string n = std::to_string(stunt);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_" + n + "_Start"}});
+    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_" + n + "_End"}});
+    ASSERT_TRUE(start && end) << r.trace;
+    EXPECT_GT(T(end) - T(start), minSeconds) << "the whole course, not a short cut";
+    ASSERT_NE(LogWith(r, "Win panel: You won: " + std::to_string(price)), nullptr) << r.trace;
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt" + n}, {"value", true}}), nullptr);
+    EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", price}}), nullptr);
+    EXPECT_NE(LogWith(r, "Mission 2 completed: Win a stunt"), nullptr);
+    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
+
 }  // namespace
 
 // From the modes list to the foot of RampStunt on a bike; up the ramp, over both gaps and the humps at half
@@ -94,62 +111,30 @@ TEST(CoursesScenario, FallOffRampStunt2TakeTheContinueAndRideOnFromTheCheckpoint
 // A car from the modes list rolls into Stunt 1's start, the offer is accepted: the boom goes, the car is
 // put at the spawn point, and flat out it takes the ramp, the jump over the pit and the crates to the gate.
 TEST(CoursesScenario, WinStunt1ThroughItsGate) {
-    const auto r = Play("stunt_1_win", "e2e/stunt_1_win.json", 47);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_1_Start"}});
-    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_1_End"}});
-    ASSERT_TRUE(start && end) << r.trace;
-    EXPECT_GT(T(end) - T(start), 10.0) << "the whole course, not a short cut";
-    ASSERT_NE(LogWith(r, "Win panel: You won: 300"), nullptr) << r.trace;
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt1"}, {"value", true}}), nullptr);
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", 300}}), nullptr);
-    EXPECT_NE(LogWith(r, "Mission 2 completed: Win a stunt"), nullptr);
-    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
-    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+    ExpectStuntWon(Play("stunt_1_win", "e2e/stunt_1_win.json", 47), 1, 300, 10.0);
 }
 
 // The bike stunt from its mode start, ridden straight at a steady part throttle: over both jumps, landing
 // straight each time, over the humps, down and through the gate: paid, remembered, the mission counted.
 TEST(CoursesScenario, WinStunt2OnTheBikeOverBothJumps) {
     const auto r = Play("stunt_2_win", "e2e/stunt_2_win.json", 46);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(LogWith(r, "Player gets into Motorbike(Clone)"), nullptr) << r.trace;
-    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_2_Start"}});
-    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_2_End"}});
-    ASSERT_TRUE(start && end) << r.trace;
-    EXPECT_GT(T(end) - T(start), 15.0) << "the whole course, not a short cut";
-    ASSERT_NE(LogWith(r, "Win panel: You won: 400"), nullptr) << r.trace;
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt2"}, {"value", true}}), nullptr);
-    EXPECT_NE(LogWith(r, "Mission 2 completed: Win a stunt"), nullptr);
-    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
+    ExpectStuntWon(r, 2, 400, 15.0);
     EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/player_dead.wav"}}), nullptr) << "no crash on the way";
-    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
 }
 
 // Stunt 3 by car from its mode start: up to the chasm's edge, stopped there until the shuttle is back at
 // the near side, onto it with the brakes held, across, off at the far side and through the gate.
 TEST(CoursesScenario, WinStunt3RidingTheShuttleOverTheChasm) {
-    const auto r = Play("stunt_3_win", "e2e/stunt_3_win.json", 88);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_3_Start"}});
-    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_3_End"}});
-    ASSERT_TRUE(start && end) << r.trace;
-    EXPECT_GT(T(end) - T(start), 50.0) << "the wait for the shuttle and the crossing on it";
-    ASSERT_NE(LogWith(r, "Win panel: You won: 500"), nullptr) << r.trace;
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt3"}, {"value", true}}), nullptr);
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", 500}}), nullptr);
-    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
-    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+    // Over 50 s: the wait for the shuttle and the crossing on it.
+    ExpectStuntWon(Play("stunt_3_win", "e2e/stunt_3_win.json", 88), 3, 500, 50.0);
 }
 
 // Stunt 4 by car from its mode start: onto the lift, held there with the brakes while it rises (its
 // sound on), off along the top of the tower, over the gap, down and through the gate.
 TEST(CoursesScenario, WinStunt4TakingTheLiftUpTheTower) {
     const auto r = Play("stunt_4_win", "e2e/stunt_4_win.json", 61);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_4_Start"}});
-    const auto* end = e2e::Find(r, "analytics", {{"name", "Stunt_4_End"}});
-    ASSERT_TRUE(start && end) << r.trace;
+    ASSERT_NO_FATAL_FAILURE(ExpectStuntWon(r, 4, 600, 20.0));
     const nlohmann::json* lift = nullptr;
     for (const auto& l : r.lines)
         if (l.value("kind", "") == "sound" &&
@@ -158,13 +143,8 @@ TEST(CoursesScenario, WinStunt4TakingTheLiftUpTheTower) {
             break;
         }
     ASSERT_NE(lift, nullptr) << "the lift ran: " << r.trace;
-    EXPECT_GT(T(lift), T(start));
-    EXPECT_LT(T(lift), T(end));
-    ASSERT_NE(LogWith(r, "Win panel: You won: 600"), nullptr) << r.trace;
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "IsWonStunt4"}, {"value", true}}), nullptr);
-    EXPECT_NE(e2e::Find(r, "save", {{"key", "Cash"}, {"value", 600}}), nullptr);
-    EXPECT_EQ(e2e::Find(r, "sound", {{"clip", "audio/mission_failed.wav"}}), nullptr);
-    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+    EXPECT_GT(T(lift), T(e2e::Find(r, "analytics", {{"name", "Stunt_4_Start"}})));
+    EXPECT_LT(T(lift), T(e2e::Find(r, "analytics", {{"name", "Stunt_4_End"}})));
 }
 
 // The bike stunt accepted, then the rider turns round and rides off west: past the fail distance the
