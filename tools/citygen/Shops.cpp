@@ -444,7 +444,9 @@ Json ClothesPanel() {
             {{"type", "Button"}},
             {{"type", "ClothSlot"},
              {"slot", Ref("ShopsUI/Clothes/Templates/Slot")},
-             {"slotColor", Color({0.25f, 0.6f, 0.35f})},
+             // An owned item's slot is green, as the shop's buttons are; the dark slot is for sale.
+             {"slotBar", {{"asset", "ui/button_normal.png"}}},
+             {"slotColor", Color({0.8f, 0.8f, 0.8f})},
              {"clothsText", Ref("ShopsUI/Clothes/Templates/Slot/Name")},
              {"button", Ref("ShopsUI/Clothes/Templates/Slot")},
              {"MoneyText", Ref("ShopsUI/Clothes/Templates/Slot/Price/Amount")},
