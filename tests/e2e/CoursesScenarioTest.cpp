@@ -147,6 +147,21 @@ TEST(CoursesScenario, WinStunt4TakingTheLiftUpTheTower) {
     EXPECT_LT(T(lift), T(e2e::Find(r, "analytics", {{"name", "Stunt_4_End"}})));
 }
 
+// Stunt 3 driven straight on at half throttle, neither waiting for the shuttle nor stopping on it: the car
+// goes over the edge into the chasm (the fall damages it) and nothing is won.
+TEST(CoursesScenario, DrivenStraightOnStunt3EndsInTheChasm) {
+    const auto r = Play("stunt_3_careless", "e2e/stunt_3_careless.json", 60);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const auto* start = e2e::Find(r, "analytics", {{"name", "Stunt_3_Start"}});
+    ASSERT_NE(start, nullptr) << r.trace;
+    const auto* hurt = e2e::Find(r, "vehicle", {{"event", "damaged"}});
+    ASSERT_NE(hurt, nullptr) << r.trace;
+    EXPECT_GT(T(hurt), T(start) + 10) << "at the chasm, not on the way there";
+    EXPECT_EQ(e2e::Find(r, "analytics", {{"name", "Stunt_3_End"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "save", {{"key", "Cash"}}), nullptr);
+    EXPECT_EQ(e2e::Find(r, "log", {{"level", "error"}}), nullptr) << r.trace;
+}
+
 // The bike stunt accepted, then the rider turns round and rides off west: past the fail distance the
 // failure panel comes up, once, and nothing is won or paid.
 TEST(CoursesScenario, FailStunt2ByRidingAway) {
