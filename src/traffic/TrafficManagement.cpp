@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
 #include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/character/KitHealth.h"
+#include "platform/physics/Physics.h"
 
 namespace game {
 
@@ -21,7 +23,25 @@ void TrafficManagement::Fields(FieldList<TrafficManagement>& f) {
 CD_COMPONENT(TrafficManagement);
 
 void TrafficManagement::Start() {
+    for (const ::game::VehicleAis& group : vehicleAis) {
+        for (const Ref<KitVehicleAI>& v : group.vehiclesAi) {
+            KitHealth* health = v ? v->GetComponent<KitHealth>() : nullptr;
+            if (!health) continue;
+            const Ref<KitVehicleAI> car = v;
+            wrecks_.push_back({health, health->OnDeath.Add([car] {
+                                   if (!car) return;
+                                   car->StopVehicleAi();
+                                   car->SetEnabled(false);
+                               })});
+        }
+    }
     StartSequence(Run());
+}
+
+void TrafficManagement::OnDestroy() {
+    for (Wreck& w : wrecks_)
+        if (w.health) w.health->OnDeath.Remove(w.death);
+    wrecks_.clear();
 }
 
 bool TrafficManagement::GetNearestDistance(const ::game::VehicleAis& group) const {
@@ -35,7 +55,15 @@ bool TrafficManagement::GetNearestDistance(const ::game::VehicleAis& group) cons
 
 void TrafficManagement::SetVehicleActive(const ::game::VehicleAis& group, bool isActive) {
     for (const Ref<KitVehicleAI>& v : group.vehiclesAi) {
-        if (v) v->gameObject()->SetActive(isActive);
+        if (!v) continue;
+        GameObject* go = v->gameObject();
+        if (isActive && !go->activeSelf()) {
+            // While it was off, other traffic may have come to stand where it stands: switched on there,
+            // the two would be in one another.
+            const Vec3 centre = go->transform()->position() + Vec3(0, 0.8f, 0);
+            if (Physics::CheckSphere(centre, kClearance, 1 << go->layer)) continue;
+        }
+        go->SetActive(isActive);
     }
 }
 

@@ -140,6 +140,38 @@ TEST_F(RoadsideTest, VehicleGroupsRunOnlyWhileThePlayerIsNearOneOfTheirVehicles)
         EXPECT_EQ(cars[static_cast<std::size_t>(i)]->gameObject()->activeSelf(), i == 9) << i;
 }
 
+// A group's vehicle is not switched on where another car came to stand while it was off; it is once the
+// place is free. A wrecked one stays where it is, its driver out of the way.
+TEST_F(RoadsideTest, AGroupVehicleWaitsForItsPlaceAndAWreckIsLeftStanding) {
+    GameObject* go = GameObject::Create("Groups");
+    auto* tm = go->AddComponent<game::TrafficManagement>();
+    tm->player = player;
+    tm->thresHold = 50;
+    KitVehicleAI* car = MakeCarTemplate("Group");
+    car->gameObject()->SetActive(true);
+    KitVehicleAI* other = MakeCarTemplate("Other");
+    tm->vehicleAis.push_back({{car, other}});
+    other->transform()->SetPosition({0, 0, 20});
+    PlacePlayer({0, 0, 200});
+    Frames(3);
+    ASSERT_FALSE(car->gameObject()->activeSelf());
+    GameObject* standing = MakeCarTemplate("Standing")->gameObject();
+    standing->transform()->SetPosition({1, 0, 2});
+    standing->SetActive(true);
+    PlacePlayer({0, 0, 10});
+    Frames(3);
+    EXPECT_FALSE(car->gameObject()->activeSelf()) << "switched on inside the standing car";
+    EXPECT_TRUE(other->gameObject()->activeSelf());
+    standing->transform()->SetPosition({1, 0, 40});
+    Frames(3);
+    EXPECT_TRUE(car->gameObject()->activeSelf());
+
+    car->GetComponent<KitHealth>()->DoDamage(1000);
+    EXPECT_TRUE(car->isStopped());
+    EXPECT_FALSE(car->enabled());
+    EXPECT_TRUE(other->enabled());
+}
+
 TEST_F(RoadsideTest, RoadsideObjectsFaceANearCameraAboutTheVertical) {
     GameObject* cam = GameObject::Create("MainCamera");
     cam->tag = "MainCamera";

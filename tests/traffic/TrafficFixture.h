@@ -1,13 +1,14 @@
 #pragma once
 // Small worlds for the traffic tests: flat ground, a player, straight waypoint paths with numbered
-// waypoints, and still car templates (health, repair, hand-over and an AI driver with nothing to drive,
-// so that cars stay where they are placed).
+// waypoints, still car templates (health, repair, hand-over and an AI driver with nothing to drive, so
+// that cars stay where they are placed) and driving ones (the kit's car on wheels, which the AI drives).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "frame/menus/Settings.h"
+#include "platform/carkit/CarRig.h"
 #include "platform/carkit/PhysicsCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -89,6 +90,14 @@ protected:
         go->AddComponent<game::Repair_Vehicle>();
         auto* ai = go->AddComponent<KitVehicleAI>();
         go->SetActive(false);
+        return ai;
+    }
+    // An inactive car template that drives: the kit's car on four wheels, its AI at the wheel. It is
+    // built out of the way, since its body is in the world until it is switched off.
+    KitVehicleAI* MakeDrivingTemplate(const std::string& name) {
+        KitVehicleAI* ai = car_rig::KitTrafficCar(name, Vec3(0, 0.3f, -900));
+        ai->gameObject()->layer = kCarLayer;
+        ai->gameObject()->SetActive(false);
         return ai;
     }
     std::vector<Ref<KitVehicleAI>> Templates(int n) {

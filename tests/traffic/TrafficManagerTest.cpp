@@ -157,6 +157,50 @@ TEST_F(TrafficManagerTest, CarsFarBehindAreRecycledAndCarsAheadOnlyBeyondTheOute
     EXPECT_EQ(ActivePoolCars(*tm), 1);
 }
 
+// A car held up for good by what is not another driver (a wall across its lane) goes back to the pool
+// once it has stood stuck for 12 s, ahead of the player and in reach or not; one the player stands beside
+// is left where it is.
+TEST_F(TrafficManagerTest, ACarStuckForGoodIsRecycledUnlessThePlayerIsBesideIt) {
+    const struct {
+        const char* what;
+        bool besideIt;  // the player walks up to it once it has stopped
+        bool recycled;
+    } cases[] = {{"the player 65 m behind it", false, true}, {"the player beside it", true, false}};
+    float east = -300;  // each case on a lane of its own, out of the other's reach
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        east += 300;
+        const Vec3 start(east, 0, 0);
+        PlacePlayer(start + Vec3(0, 0, -40));
+        KitWaypointPath* lane = StraightPath("Lane", start, 12);
+        GameObject* wall = GameObject::Create("Wall");
+        wall->transform()->SetPosition(start + Vec3(0, 1, 30));
+        wall->AddComponent<BoxCollider>()->size = {10, 2, 1};
+        TrafficManager* tm = MakeManager(0, 1);
+        tm->carAIs = {Ref<KitVehicleAI>(MakeDrivingTemplate("Car"))};
+        tm->waypointPath = {Ref<KitWaypointPath>(lane)};
+        Frames(1);
+        ASSERT_EQ(tm->spawnedVehicles.size(), 1u);
+        const Ref<KitVehicleAI> car = tm->spawnedVehicles[0];
+        float stuckBefore = 0;
+        bool recycled = false;
+        for (int i = 0; i < 1250 && !recycled; ++i) {
+            if (i == 300 && c.besideIt) PlacePlayer(car->transform()->position() + Vec3(4, 0, 0));
+            stuckBefore = car->stuckFor();
+            Frames(1);
+            recycled = !tm->IsSpawned(car.get());
+        }
+        EXPECT_EQ(recycled, c.recycled);
+        if (c.recycled) {
+            EXPECT_GT(stuckBefore, 11.9f) << "taken off once stuck for 12 s, not before";
+            EXPECT_FALSE(car->gameObject()->activeSelf());
+            EXPECT_EQ(tm->vehiclePool.size(), 1u) << "recycled, not destroyed";
+        } else {
+            EXPECT_GT(car->stuckFor(), 12.0f);
+        }
+    }
+}
+
 TEST_F(TrafficManagerTest, WithEveryPoolCarOnTheRoadNoneIsTaken) {
     PlacePlayer({0, 0, 0});
     TrafficManager* tm = MakeManager(2, 2);

@@ -6,6 +6,8 @@
 #include "platform/carkit/PhysicsCar.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/vehicle/KitVehicleCar.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -70,6 +72,21 @@ inline PhysicsCar* DefaultCar(const std::string& name, Vec3 position, float yawD
     car->RearLeftWheelCollider = p.wheels[2];
     car->RearRightWheelCollider = p.wheels[3];
     return car;
+}
+
+// The same body under the character kit's car and its AI driver (a traffic car), with no route yet.
+inline KitVehicleAI* KitTrafficCar(const std::string& name, Vec3 position, float yawDegrees = 0) {
+    CarParts p = BuildBody(name, position, yawDegrees);
+    auto* car = p.root->AddComponent<KitVehicleCar>();
+    car->FrontLeftWheel = p.wheels[0];
+    car->FrontRightWheel = p.wheels[1];
+    car->RearLeftWheel = p.wheels[2];
+    car->RearRightWheel = p.wheels[3];
+    car->VehicleEngine.MaxVelocity = 20;
+    car->VehicleEngine.TorqueForce = 3000;
+    auto* ai = p.root->AddComponent<KitVehicleAI>();
+    ai->vehicle = car;
+    return ai;
 }
 
 }  // namespace car_rig

@@ -19,16 +19,7 @@ namespace {
 
 // A traffic car: the kit car controller driven by the kit's AI.
 KitVehicleAI* TrafficCar(const std::string& name, Vec3 pos, float yaw, KitWaypointPath* path, int waypoint) {
-    car_rig::CarParts p = car_rig::BuildBody(name, pos, yaw);
-    auto* car = p.root->AddComponent<KitVehicleCar>();
-    car->FrontLeftWheel = p.wheels[0];
-    car->FrontRightWheel = p.wheels[1];
-    car->RearLeftWheel = p.wheels[2];
-    car->RearRightWheel = p.wheels[3];
-    car->VehicleEngine.MaxVelocity = 20;
-    car->VehicleEngine.TorqueForce = 3000;
-    auto* ai = p.root->AddComponent<KitVehicleAI>();
-    ai->vehicle = car;
+    KitVehicleAI* ai = car_rig::KitTrafficCar(name, pos, yaw);
     ai->WaypointPath = path;
     ai->CurrentWaypoint = waypoint;
     ai->PlanRouteToCurrentWaypoint();
