@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CityBuilder.h"
+#include "SceneRef.h"
 
 namespace citygen::arena_ui {
 
@@ -46,10 +47,6 @@ inline Json Button(const std::string& name, const std::string& text, Box b, Rgb 
     return {{"name", name},
             {"components", {Rect(b, ax, ay), Image(c), {{"type", "Button"}}}},
             {"children", {Label("Text", text, {0, 0, b.w, b.h}, 26)}}};
-}
-
-inline Json Ref(const std::string& path) {
-    return {{"ref", path}};
 }
 
 // A hidden full-screen group dimming the game, with a window in the middle holding the children. It is a

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "Courses.h"
+#include "SceneRef.h"
 
 namespace citygen {
 
@@ -26,10 +27,6 @@ const Rgb kDeck{0.55f, 0.45f, 0.35f};
 const Rgb kRampColour{0.85f, 0.55f, 0.15f};
 const Rgb kWallColour{0.85f, 0.2f, 0.2f};
 const Rgb kBlockColour{0.9f, 0.85f, 0.2f};
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
-}
 
 Json Trigger(V3 size, V3 center) {
     return {{"type", "BoxCollider"}, {"isTrigger", true}, {"size", Vec(size)}, {"center", Vec(center)}};

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "SceneRef.h"
+
 namespace citygen {
 
 namespace {
@@ -9,10 +11,6 @@ namespace {
 constexpr int kStandingPlaces = 3;  // people waiting at a pick-up point; also the job vehicles' seats
 const char* const kPassengerFiles[kStandingPlaces] = {"Passenger_Man.json", "Passenger_Woman.json",
                                                       "Passenger_Man2.json"};
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
-}
 
 float Nearest(const std::vector<float>& lines, float v) {
     float best = lines.empty() ? 0 : lines[0];

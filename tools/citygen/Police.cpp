@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CityBuilder.h"
+#include "SceneRef.h"
 
 namespace citygen {
 
@@ -17,10 +18,6 @@ constexpr float kPi = 3.14159265f;
 constexpr int kVehicleLayer = 8;
 // What a spawn place must keep clear of: everything but "Ignore Raycast" and the ground.
 constexpr int kSpawnBlockers = ~((1 << 2) | (1 << kGroundLayer));
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
-}
 
 Json Part(const std::string& name, const char* shape, V3 pos, V3 scale, Rgb c) {
     return {{"name", name},

@@ -4,13 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "SceneRef.h"
+
 namespace citygen {
 
 namespace {
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
-}
 
 V3 SiteAt(const CityBuilder& b, const std::string& name) {
     for (const SiteRecord& s : b.sites)

@@ -4,16 +4,13 @@
 #include <string>
 
 #include "CityBuilder.h"
+#include "SceneRef.h"
 
 namespace citygen {
 
 namespace {
 
 constexpr float kSurface = 0.03f;  // the aprons' top
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
-}
 
 Json* FindComponent(Json& object, const std::string& type) {
     for (Json& c : object["components"])

@@ -10,6 +10,7 @@
 
 #include "CityBuilder.h"
 #include "Jobs.h"
+#include "SceneRef.h"
 
 namespace citygen {
 
@@ -32,10 +33,6 @@ Json Part(const std::string& name, const char* shape, V3 pos, V3 scale, Rgb c, R
     o["scale"] = Vec(scale);
     o["components"] = Json::array({Renderer(shape, c, emission)});
     return o;
-}
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
 }
 
 struct CarShape {
