@@ -29,8 +29,9 @@ void CarSensor::Start() {
 }
 
 void CarSensor::Update() {
-    const auto hits = Physics::OverlapBox(transform()->position() + position, boxSize * 0.5f,
-                                          transform()->rotation(), detectionLayer);
+    // The box turns with the car: "in front" stays in front whichever way the car faces.
+    const auto hits = Physics::OverlapBox(transform()->position() + transform()->rotation() * position,
+                                          boxSize * 0.5f, transform()->rotation(), detectionLayer);
     bool player = false;
     for (Collider* c : hits) {
         if (c && c->gameObject()->CompareTag(playerTag)) {

@@ -24,7 +24,7 @@ public:
     std::string npcTag = "NPC";
     std::string policeTag = "PoliceOfficer";
     platform::Ref<platform::KitVehicleAI> vehicleAI;
-    platform::Vec3 position{0, 0, 0};  // box centre offset, world axes
+    platform::Vec3 position{0, 0, 0};  // box centre offset, in the car's axes
     platform::Vec3 boxSize{1, 1, 1};
     bool isPlayerDetected = false;
 

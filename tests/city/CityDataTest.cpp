@@ -2,6 +2,7 @@
 // its solids and its named sites checked; and the committed files must be what the generator writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -24,6 +25,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
+#include "platform/kit/ai/KitVehicleAI.h"
 #include "platform/kit/ai/KitWaypointPath.h"
 #include "platform/kit/character/KitCamera.h"
 #include "platform/kit/character/KitCharacter.h"
@@ -41,6 +43,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "support/TempDataDir.h"
 #include "support/TempDir.h"
+#include "traffic/TrafficManagement.h"
 #include "vehicles/CarControllerSetupV2.h"
 #include "vehicles/CarTransitionSetup.h"
 
@@ -205,7 +208,7 @@ TEST_F(CityData, EveryPathIsOrderedNumberedAndRunsOnItsSurface) {
                 EXPECT_LT(gap, 30.0f);
             }
             const Vec3 p = path->GetWaypointPosition(i);
-            if (name.rfind("Lane_", 0) == 0 || name == "LongRoadPath") {
+            if (name.rfind("Lane_", 0) == 0 || name.rfind("Turn_", 0) == 0 || name == "LongRoadPath") {
                 EXPECT_TRUE(on(roads, p)) << "off the road at " << p.x << ", " << p.z;
             } else if (name == "Walk_Park") {
                 EXPECT_TRUE(on(lots, p)) << "off the park at " << p.x << ", " << p.z;
@@ -225,6 +228,78 @@ TEST_F(CityData, EveryPathIsOrderedNumberedAndRunsOnItsSurface) {
     EXPECT_EQ(walks, 17) << "round each of the 16 blocks and the park";
     EXPECT_EQ(longRoads, 1);
     EXPECT_EQ(rails, 1);
+}
+
+// The town's traffic routes bend gently everywhere, into and out of the U-turns and the turns at the
+// junctions included, so that a car following one comes out of each turn on the line it joins. Every
+// junction offers a right and a left turn from each way in.
+TEST_F(CityData, TrafficRoutesBendGentlyThroughTurnsAndJunctions) {
+    const auto heading = [](Vec3 a, Vec3 b) { return glm::normalize(Vec2(b.x - a.x, b.z - a.z)); };
+    // The turn at b from a to c, in degrees (none where two of the points coincide).
+    const auto bend = [&](Vec3 a, Vec3 b, Vec3 c) {
+        if (glm::length(Vec2(b.x - a.x, b.z - a.z)) < 0.05f ||
+            glm::length(Vec2(c.x - b.x, c.z - b.z)) < 0.05f)
+            return 0.0f;
+        return std::acos(std::clamp(glm::dot(heading(a, b), heading(b, c)), -1.0f, 1.0f)) * kRad2Deg;
+    };
+    int turns = 0;
+    for (KitWaypointPath* path : engine->FindObjectsOfType<KitWaypointPath>()) {
+        const std::string& name = path->gameObject()->name;
+        const bool turn = name.rfind("Turn_", 0) == 0;
+        if (name.rfind("Lane_", 0) != 0 && !turn) continue;
+        SCOPED_TRACE(name);
+        const int n = path->WaypointCount();
+        for (int i = 0; i < n; ++i) {
+            const int prev = path->loop ? (i + n - 1) % n : i - 1, next = path->NextIndex(i);
+            if (prev < 0 || next < 0) continue;
+            EXPECT_LT(bend(path->GetWaypointPosition(prev), path->GetWaypointPosition(i),
+                           path->GetWaypointPosition(next)),
+                      35.0f)
+                << "at waypoint " << i;
+        }
+        for (const KitWaypointBranch& b : path->branches) {
+            SCOPED_TRACE(b.at);
+            ASSERT_NE(b.path.get(), nullptr);
+            ASSERT_GE(b.at, 0);
+            ASSERT_LT(b.at, n);
+            const int before = b.at > 0 ? b.at - 1 : n - 1;
+            ASSERT_GE(b.to, 0);
+            ASSERT_LT(b.to, b.path->WaypointCount());
+            const int after = b.path->NextIndex(b.to);
+            ASSERT_GE(after, 0);
+            // The way on starts where the way in leaves off, heading on.
+            const Vec3 last = path->GetWaypointPosition(b.at), first = b.path->GetWaypointPosition(b.to);
+            if (turn) {
+                EXPECT_EQ(b.at, n - 1) << "a turn leads on from its end";
+            } else {
+                ++turns;
+                EXPECT_TRUE(b.path->giveWay);
+            }
+            EXPECT_LT(bend(path->GetWaypointPosition(before), last, first), 35.0f);
+            EXPECT_LT(bend(last, first, b.path->GetWaypointPosition(after)), 35.0f);
+        }
+    }
+    EXPECT_EQ(turns, 25 * 4 * 2) << "a right and a left turn from each way into the 25 junctions";
+}
+
+// The groups of cars of their own on the outer roads: every vehicle named in a group is there, with a
+// lane to drive and facing along it from where it stands.
+TEST_F(CityData, EachOuterRoadHasAGroupOfCarsOfItsOwnOnItsLane) {
+    auto* groups = engine->FindObjectOfType<game::TrafficManagement>(true);
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->vehicleAis.size(), 4u);
+    for (const game::VehicleAis& group : groups->vehicleAis) {
+        ASSERT_EQ(group.vehiclesAi.size(), 2u);
+        for (const Ref<KitVehicleAI>& car : group.vehiclesAi) {
+            ASSERT_NE(car.get(), nullptr);
+            ASSERT_NE(car->WaypointPath.get(), nullptr);
+            SCOPED_TRACE(car->gameObject()->name);
+            const KitWaypointPath& lane = *car->WaypointPath;
+            EXPECT_EQ(lane.gameObject()->name.rfind("Lane_", 0), 0u);
+            const Vec3 to = lane.GetWaypointPosition(car->CurrentWaypoint) - car->transform()->position();
+            EXPECT_GT(glm::dot(glm::normalize(Vec3(to.x, 0, to.z)), car->transform()->forward()), 0.99f);
+        }
+    }
 }
 
 // Flat ground layers that lie on one another (grass, aprons, roads, pavements, lots, paint, track bed) stand

@@ -1,4 +1,4 @@
-// The city's motorbike ridden through a town corner in the real main game, traffic and all: east along
+// The city's motorbike ridden through a town corner in the real main game: east along
 // the road south of the start at full throttle, hard on the brakes into the junction (the rear tyre
 // slides and marks the road) and round to the left at speed, leaning into the turn, and away up the
 // cross road. The rider's hands are the test's: it steers the keyboard axes at a line through the
@@ -69,6 +69,13 @@ TEST(BikeCornerScenario, RideTheMotorbikeThroughATownCornerAtSpeedLeavingSkidMar
     GameObject* player = engine.Find("Player");
     GameObject* bikeObject = engine.Find("City/Vehicles/Motorbike");
     ASSERT_TRUE(player && bikeObject);
+    // The town's traffic is off the streets: the rider's hands steer blind at a line through the junction,
+    // and a car turning there would decide the ride by where it happened to be.
+    for (const char* traffic : {"City/Traffic", "City/GroupTraffic"}) {
+        GameObject* go = engine.Find(traffic);
+        ASSERT_NE(go, nullptr) << traffic;
+        go->SetActive(false);
+    }
     auto* bike = bikeObject->GetComponent<KitMotorcycle>();
     auto* body = bikeObject->GetComponent<Rigidbody>();
     auto* drive = player->GetComponent<game::DriveVehicles>();

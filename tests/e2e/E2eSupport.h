@@ -50,6 +50,22 @@ inline nlohmann::json& Named(nlohmann::json& list, const std::string& name) {
     throw std::runtime_error("no object " + name);
 }
 
+// The shipped data with the city's traffic pool empty at every quality level, in `dir`. For the scenarios
+// that ram the wall at the north end of the middle road: their blind run at full throttle crosses three
+// junctions and the turning circle on the wrong side of the road, so whether it reaches the wall in one
+// piece would turn on where the traffic happens to be.
+inline std::string AssetsWithoutCityTraffic(const std::filesystem::path& dir) {
+    nlohmann::json main = LinkShippedAssetsExcept(dir, "MainGame.json");
+    nlohmann::json& traffic = Named(Named(main["objects"], "City")["children"], "Traffic");
+    for (auto& comp : traffic["components"]) {
+        if (comp.value("type", "") != "TrafficManager") continue;
+        comp["maxSpawnCount"] = 0;
+        for (auto& level : comp["TrafficsSettings"]) level["MaxSpawnCount"] = 0;
+    }
+    std::ofstream(dir / "scenes" / "MainGame.json") << main.dump();
+    return " --assets '" + dir.string() + "'";
+}
+
 // A loopback address where nothing listens: the kernel's pick of a free port, released at once.
 inline std::string RefusedAddress() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);

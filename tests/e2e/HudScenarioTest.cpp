@@ -76,8 +76,10 @@ TEST(HudScenario, SettingsThenPauseRestartAndBackToTheTitle) {
 // sound 1.5 s after the death and asks for an interstitial once it is fully shown, 0.5 s later (Play
 // Again's fresh game is PlayabilityScenario's check on the same run).
 TEST(HudScenario, DeathScreenSoundAndInterstitialTiming) {
-    const auto r = e2e::RunGame(
-        "death", "--seconds 40 --dt 0.02 --seed 3 --input " + e2e::TestPath("e2e/die_and_play_again.json"));
+    const testing_support::TempDir assets("death-assets");
+    const auto r = e2e::RunGame("death", "--seconds 40 --dt 0.02 --seed 3 --input " +
+                                             e2e::TestPath("e2e/die_and_play_again.json") +
+                                             e2e::AssetsWithoutCityTraffic(assets.path()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* death = e2e::Find(r, "analytics", {{"name", "Player_Death"}});
     ASSERT_TRUE(death) << r.trace;

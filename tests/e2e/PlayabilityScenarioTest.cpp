@@ -38,8 +38,10 @@ TEST(PlayabilityScenario, TheTitleLoopAndTheCityAmbiencePlay) {
 // Ram the wall until the car explodes with the driver in it: the death screen offers a way on, and
 // Play Again puts the player in a fresh game.
 TEST(PlayabilityScenario, AfterDyingInAWreckPlayAgainStartsAFreshGame) {
+    const testing_support::TempDir assets("play-again-assets");
     const auto r = e2e::RunGame("play_again", "--seconds 45 --dt 0.02 --seed 3 --input " +
-                                                  e2e::TestPath("e2e/die_and_play_again.json"));
+                                                  e2e::TestPath("e2e/die_and_play_again.json") +
+                                                  e2e::AssetsWithoutCityTraffic(assets.path()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     const auto* dead = LogWith(r, "exploded with Player inside; the driver is dead");
     ASSERT_NE(dead, nullptr) << r.trace;

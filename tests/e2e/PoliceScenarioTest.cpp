@@ -37,6 +37,7 @@
 #include "police/WantedLevelManager.h"
 #include "support/TempDataDir.h"
 #include "traffic/PopulationManager.h"
+#include "traffic/TrafficManagement.h"
 #include "traffic/TrafficManager.h"
 #include "vehicles/CarTransitionSetup.h"
 #include "vehicles/DriveVehicles.h"
@@ -212,6 +213,12 @@ TEST_F(PoliceScenario, RunSomeoneOverThenDriveOffUntilThePoliceLoseYou) {
     for (const Ref<KitVehicleAI>& c : traffic->spawnedVehicles)
         if (c) c->gameObject()->SetActive(false);
     traffic->spawnedVehicles.clear();
+    if (auto* groups = engine.FindObjectOfType<game::TrafficManagement>()) {
+        groups->gameObject()->SetActive(false);
+        for (const game::VehicleAis& group : groups->vehicleAis)
+            for (const Ref<KitVehicleAI>& c : group.vehiclesAi)
+                if (c) c->gameObject()->SetActive(false);
+    }
     const Vec3 open(400, 0, -250);
     float nearest = 1e9f;
     DriveTo(corner, 25, 40, nearest);

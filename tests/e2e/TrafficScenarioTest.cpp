@@ -1,6 +1,7 @@
 // The city's traffic in the real main game at the highest quality: two kilometres driven round town, with
-// the pool kept full, cars placed only out of the player's near view, no two AI cars ever in one another,
-// and a car stopped by the player standing in its lane and taken over out of traffic.
+// the pool kept full, cars turning at the junctions, placed only out of the player's near view, no two AI
+// cars ever in one another, and a car stopped by the player standing in its lane and taken over out of
+// traffic.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/kit/ai/KitVehicleAI.h"
+#include "platform/kit/ai/KitWaypointPath.h"
+#include "platform/kit/character/KitHealth.h"
 #include "platform/kit/vehicle/KitVehicle.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -50,8 +53,9 @@ bool Overlap(const Footprint& a, const Footprint& b) {
     return true;
 }
 
-// Round the middle of town on the roads' centre lines, as fast as a car in town, and as a careful driver:
-// a junction with a car in it is waited at, not ploughed through.
+// Round the middle of town in the right-hand lanes, as fast as a car in town, and as a careful driver: a
+// junction with a car in its way is waited at, not ploughed through, and no car is driven into. A car
+// going by in the other lane is no reason to wait.
 class Drive {
 public:
     static constexpr float kSpeed = 14;
@@ -62,14 +66,41 @@ public:
         const Vec3 next = PointAt(leg_, along_ + step);
         const Vec3 junction(std::round(next.x / 90) * 90, 0, std::round(next.z / 90) * 90);
         const auto near = [&](Vec3 p, float r) { return std::hypot(p.x - junction.x, p.z - junction.z) < r; };
+        // The lines the player drives through the junction on: on along the leg, or round the corner
+        // onto the next one.
+        const Vec3 in = Heading(leg_);
+        const Vec3 corner = kCorners[(leg_ + 1) % 4];
+        const Vec3 out =
+            std::hypot(junction.x - corner.x, junction.z - corner.z) < 5 ? Heading((leg_ + 1) % 4) : in;
+        const auto inTheWay = [&](const KitVehicleAI* c) {
+            const Vec3 f = c->transform()->forward();
+            // Clear of the lane line through the junction heading h: going the same or the other way, a
+            // lane or more to the side.
+            const auto clearOf = [&](Vec3 h) {
+                const Vec3 at = c->transform()->position() - (junction + Vec3(h.z, 0, -h.x) * 2.5f);
+                const bool alongside = std::fabs(glm::dot(Vec2(f.x, f.z), Vec2(h.x, h.z))) > 0.9f;
+                return alongside && std::fabs(at.x * h.z - at.z * h.x) >= 2.3f;
+            };
+            return !clearOf(in) || !clearOf(out);
+        };
         if (near(next, 9) && !near(player->position(), 9)) {
             for (const KitVehicleAI* c : cars) {
-                if (near(c->transform()->position(), 7)) {
+                if (near(c->transform()->position(), 7) && inTheWay(c)) {
                     ++waits;
                     if (auto* body = player->gameObject()->GetComponent<Rigidbody>())
                         body->SetVelocity(Vec3(0));
                     return;
                 }
+            }
+        }
+        const Vec3 ahead = glm::length(next - player->position()) > 1e-3f ? next - player->position() : in;
+        const Vec2 across = glm::normalize(Vec2(ahead.z, -ahead.x));
+        const Footprint self{{next.x, next.z}, {1.1f, 2.5f}, across};
+        for (const KitVehicleAI* c : cars) {
+            if (Overlap(self, Of(*c))) {
+                ++waits;
+                if (auto* body = player->gameObject()->GetComponent<Rigidbody>()) body->SetVelocity(Vec3(0));
+                return;
             }
         }
         along_ += step;
@@ -86,13 +117,16 @@ public:
     }
 
 private:
+    static Vec3 Heading(std::size_t leg) { return glm::normalize(kCorners[(leg + 1) % 4] - kCorners[leg]); }
     static Vec3 PointAt(std::size_t leg, float along) {
         const Vec3 from = kCorners[leg], to = kCorners[(leg + 1) % 4];
         const float len = glm::length(to - from);
         if (along > len) return PointAt((leg + 1) % 4, along - len);
         return from + glm::normalize(to - from) * along;
     }
-    static constexpr Vec3 kCorners[4] = {{-90, 0, -90}, {90, 0, -90}, {90, 0, 90}, {-90, 0, 90}};
+    // The right-hand lanes of the roads at x, z = +-90, anticlockwise.
+    static constexpr Vec3 kCorners[4] = {
+        {-92.5f, 0, -92.5f}, {92.5f, 0, -92.5f}, {92.5f, 0, 92.5f}, {-92.5f, 0, 92.5f}};
     std::size_t leg_ = 0;
     float along_ = 0;
 };
@@ -111,6 +145,7 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
     ASSERT_EQ(tm->maxSpawnCount, 18);
     ASSERT_GE(poolSize, 18u);
     player->GetComponent<Rigidbody>()->isKinematic = true;
+    const float healthAtStart = player->GetComponent<KitHealth>()->Health;
 
     std::set<const KitVehicleAI*> onRoad;
     for (const auto& c : tm->spawnedVehicles) onRoad.insert(c.get());
@@ -169,13 +204,17 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
             jam += "\n  " + c->gameObject()->name + " at " + std::to_string(q.x) + ", " +
                    std::to_string(q.z) + " speed " + std::to_string(c->vehicle->ForwardSpeed()) +
                    (c->givingWay() ? " giving way" : "") + (c->followingAhead() ? " following" : "") +
-                   (c->obstacleAhead() ? " obstacle" : "") + (c->playerAhead() ? " player" : "");
+                   (c->obstacleAhead() ? " obstacle" : "") + (c->playerAhead() ? " player" : "") + " on " +
+                   (c->WaypointPath ? c->WaypointPath->gameObject()->name : "no path") + " at " +
+                   std::to_string(c->CurrentWaypoint) + ", wants " + std::to_string(c->targetSpeed()) +
+                   ", stuck " + std::to_string(c->stuckFor()) + " s";
         }
         const Vec3 p = player->transform()->position();
         ADD_FAILURE() << "held up for good after " << drive.driven << " m at " << p.x << ", " << p.z << jam;
     }
     EXPECT_EQ(overlaps, 0);
     EXPECT_EQ(overturned, 0);
+    EXPECT_EQ(player->GetComponent<KitHealth>()->Health, healthAtStart) << "hit by a car on the way";
     EXPECT_GT(placed, 40) << "cars were recycled and placed again all the way";
     EXPECT_GT(nearestPlacement, tm->MinSpawnRadius);
     EXPECT_LE(longestShortRun, 5);
@@ -183,20 +222,43 @@ TEST(TrafficScenario, TwoKilometresRoundTownThenACarTakenOverOutOfTraffic) {
     RecordProperty("framesBelowFullCount", shortFrames);
     RecordProperty("carsPlaced", placed);
     RecordProperty("junctionWaits", drive.waits);
+    // The traffic turns off its lanes at the junctions, not only straight on round the loops.
+    int turns = 0;
+    for (const auto& c : tm->vehiclePool) turns += c->turnsTaken();
+    EXPECT_GT(turns, 20);
+    RecordProperty("turnsTaken", turns);
 
-    // The player steps into the lane ahead of a car: it stops short, and the player takes it over.
+    // The player steps into the lane ahead of a car: it stops short, and the player takes it over. The car
+    // is one with no junction or road end in the next 40 m, so that its way runs on to the player.
+    const auto straightOn = [](const KitVehicleAI& c) {
+        const Vec3 p = c.transform()->position(), f = c.transform()->forward();
+        const bool ew = std::fabs(f.x) > 0.95f, ns = std::fabs(f.z) > 0.95f;
+        if (!ew && !ns) return false;
+        const float along = ew ? p.x : p.z, sign = (ew ? f.x : f.z) > 0 ? 1.0f : -1.0f;
+        const float nextJunction = sign * std::ceil(along * sign / 90 + 0.01f) * 90;
+        return std::fabs(nextJunction - along) > 40 && std::fabs(along + sign * 40) < 180;
+    };
     KitVehicleAI* car = nullptr;
     float best = 1e9f;
     for (const auto& c : tm->spawnedVehicles) {
         const float d = glm::length(c->transform()->position() - player->transform()->position());
-        if (d < best && c->vehicle->ForwardSpeed() > 3) {
+        if (d < best && c->vehicle->ForwardSpeed() > 3 && straightOn(*c)) {
             best = d;
             car = c.get();
         }
     }
     ASSERT_NE(car, nullptr);
-    player->GetComponent<Rigidbody>()->isKinematic = false;
-    const Vec3 ahead = car->transform()->position() + car->transform()->forward() * 25.0f;
+    auto* body = player->GetComponent<Rigidbody>();
+    body->isKinematic = false;
+    body->SetVelocity(Vec3(0));
+    // On the lane's line (the line through the waypoint it drives to), 25 m ahead.
+    Vec3 ahead = car->transform()->position() + car->transform()->forward() * 25.0f;
+    const Vec3 onLane = car->WaypointPath->GetWaypointPosition(car->CurrentWaypoint);
+    if (std::fabs(car->transform()->forward().x) > 0.95f) {
+        ahead.z = onLane.z;
+    } else {
+        ahead.x = onLane.x;
+    }
     player->transform()->SetPositionAndRotation(ahead + Vec3(0, 0.1f, 0), car->transform()->rotation());
     bool stopped = false;
     for (int i = 0; i < 400 && !stopped; ++i) {

@@ -126,8 +126,10 @@ TEST(VehicleScenario, WalkToACityCarAndDriveItDownTheStreet) {
 
 // Ram the wall until the car explodes: the explosion sounds and the driver dies in it.
 TEST(VehicleScenario, CrashingIntoAWallUntilTheCarExplodesKillsTheDriver) {
-    const auto r = e2e::RunGame(
-        "crash_wall", "--seconds 60 --dt 0.02 --seed 3 --input " + e2e::TestPath("e2e/crash_into_wall.json"));
+    const testing_support::TempDir assets("crash-wall-assets");
+    const auto r = e2e::RunGame("crash_wall", "--seconds 60 --dt 0.02 --seed 3 --input " +
+                                                  e2e::TestPath("e2e/crash_into_wall.json") +
+                                                  e2e::AssetsWithoutCityTraffic(assets.path()));
     ASSERT_EQ(r.exitCode, 0) << r.output;
     ASSERT_NE(e2e::Find(r, "analytics", {{"name", "Vehicle_ParkedCar_sit"}}), nullptr) << r.trace;
     const auto* boom = LogWith(r, "ParkedCar explodes");

@@ -26,6 +26,8 @@ float Cross(Vec2 a, Vec2 b) {
 constexpr float kTailReach = 3;
 // Farther than this from the line between the waypoints it drives between, a car has left its route.
 constexpr float kOffRoute = 4;
+// Nearer than this to the way ahead (half a car's width and a margin), the player is in the car's way.
+constexpr float kPlayerBeside = 1.4f;
 }  // namespace
 
 KitVehicleAI::~KitVehicleAI() {
@@ -478,6 +480,14 @@ float KitVehicleAI::ObstacleSpeedLimit(const Vec3& position, const Vec3& forward
             bool isPlayer = go->CompareTag(playerTag);
             if (!isPlayer && hit.collider->attachedRigidbody()) {
                 isPlayer = hit.collider->attachedRigidbody()->gameObject()->CompareTag(playerTag);
+            }
+            // The player beside the way the car is about to drive (the sensors look straight along the
+            // car, which in a turn sweeps past its path) is driven by, not waited for: stopping there for
+            // good, in the junction, would hold up a player who waits for it to clear.
+            if (isPlayer && way_.count >= 3) {
+                float along = 0;
+                Vec2 direction(0);
+                if (!OnWayAhead(Vec2(hit.point.x, hit.point.z), kPlayerBeside, along, direction)) break;
             }
             if (isPlayer) player_ = true;
             obstacle_ = true;
