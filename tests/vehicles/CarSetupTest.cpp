@@ -150,4 +150,12 @@ TEST_F(CarSetupTest, TrafficCarStopsForThePlayerInItsSensorBoxAndDrivesOn) {
     Steps(2);
     EXPECT_FALSE(sensor->isPlayerDetected);
     EXPECT_FALSE(ai->isStopped());
+    // The box turns with the car: facing east, in front is east of it.
+    car->transform()->SetRotation(QuatFromEuler({0, 90, 0}));
+    player->transform()->SetPosition({0, 0.2f, 4});
+    Steps(2);
+    EXPECT_FALSE(sensor->isPlayerDetected) << "beside the car, where its front was";
+    player->transform()->SetPosition(car->transform()->position() + car->transform()->forward() * 4.0f);
+    Steps(2);
+    EXPECT_TRUE(sensor->isPlayerDetected);
 }

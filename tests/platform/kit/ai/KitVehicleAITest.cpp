@@ -132,6 +132,44 @@ TEST_F(KitVehicleAITest, StopsForThePlayerAndForStopVehicleAiThenDrivesOn) {
     EXPECT_LT(ai->transform()->position().z, 205.0f);
 }
 
+// In a turn the sensors look straight along the car, past its path: a player standing beside the way it
+// turns is driven by, not waited for in the middle of the turn; one on that way is stopped for.
+TEST_F(KitVehicleAITest, APlayerBesideTheTurnIsDrivenByAndOneOnItsWayStoppedFor) {
+    const struct {
+        const char* what;
+        Vec3 player;
+        bool stopsFor;
+    } cases[] = {{"straight ahead of the turn, off its way", {1, 1, 7}, false},
+                 {"on the road out of the turn", {-30, 1, 10}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Engine world;
+        car_rig::FlatGround(300);
+        std::vector<Vec3> points = {{0, 0, -60}, {0, 0, -30}, {0, 0, 0}};
+        for (int i = 1; i <= 6; ++i) {  // a quarter circle of 10 m round (-10, 0, 0)
+            const float a = 1.5707963f * static_cast<float>(i) / 6;
+            points.push_back({-10 + 10 * std::cos(a), 0, 10 * std::sin(a)});
+        }
+        points.push_back({-40, 0, 10});
+        points.push_back({-90, 0, 10});
+        KitWaypointPath* path = Path(points, false);
+        KitVehicleAI* ai = TrafficCar("Traffic", {0, 0.3f, -62}, 0, path, 0);
+        ai->VehicleSpeed = 8;
+        GameObject* player = GameObject::Create("Player");
+        player->tag = "Player";
+        player->transform()->SetPosition(c.player);
+        player->AddComponent<BoxCollider>()->size = {0.6f, 1.8f, 0.6f};
+        for (int i = 0; i < 1000; ++i) world.Tick(0.02f);
+        const Vec3 at = ai->transform()->position();
+        if (c.stopsFor) {
+            EXPECT_LT(std::abs(ai->vehicle->ForwardSpeed()), 0.3f);
+            EXPECT_GT(at.x, c.player.x + 2.5f) << "stopped short of the player";
+        } else {
+            EXPECT_LT(at.x, -60) << "held in the turn at " << at.x << ", " << at.z;
+        }
+    }
+}
+
 // Two drivers on crossing roads who would meet in the middle: one waits short of the crossing, the
 // other goes, and neither ever comes near the other.
 TEST_F(KitVehicleAITest, DriversOnCrossingRoadsGiveWayInsteadOfMeetingInTheMiddle) {
