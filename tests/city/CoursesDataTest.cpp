@@ -129,13 +129,12 @@ TEST_F(CoursesData, EachStuntIsOfferedFromItsStartAndWonThroughAGateFacingIt) {
         const Vec3 toStart = marker - gate->transform()->position();
         EXPECT_GT(glm::dot(glm::normalize(toStart), gate->transform()->forward()), 0.99f)
             << "front faces the start";
-        // The whole lane lies within the fail distance; the mode starts just short of the entrance.
+        // The whole lane lies within the fail distance; the mode's vehicle stands on the entrance's pad.
         EXPECT_LT(glm::distance(go->transform()->position(), marker), stunt->FailThreshold - 10);
         EXPECT_LT(glm::distance(go->transform()->position(), gate->transform()->position()),
                   stunt->FailThreshold);
         const Vec3 start = ModeStart("Stunt_" + std::to_string(k));
-        EXPECT_LT(glm::distance(start, marker), 15);
-        EXPECT_LT(start.x, marker.x);
+        EXPECT_LT(glm::distance(Vec3(start.x, marker.y, start.z), marker), 1);
         // The boom stands between the entrance and the spawn point.
         const float boom = engine.Find(root + "/Barriers/Boom")->transform()->position().x;
         EXPECT_GT(boom, marker.x + 4);

@@ -130,7 +130,8 @@ TEST(CoursesScenario, WinStunt3RidingTheShuttleOverTheChasm) {
     ExpectStuntWon(Play("stunt_3_win", "e2e/stunt_3_win.json", 88), 3, 500, 50.0);
 }
 
-// Stunt 4 by car from its mode start: onto the lift, held there with the brakes while it rises (its
+// Stunt 4 by car from its mode start: a keyboard tap of the throttle (the car creeps a few metres, still on
+// the start pad, so START is there to press), onto the lift, held there with the brakes while it rises (its
 // sound on), off along the top of the tower, over the gap, down and through the gate.
 TEST(CoursesScenario, WinStunt4TakingTheLiftUpTheTower) {
     const auto r = Play("stunt_4_win", "e2e/stunt_4_win.json", 61);

@@ -32,6 +32,11 @@ TEST(ModeStartVehicle, EachModesVehicleRidesTwentyMetresWithinFiveSecondsOfThrot
         const Transform* clones = engine.Find("VehicleSpawner")->transform();
         if (clones->childCount() == 0) continue;
         ++given;
+        // A stunt's vehicle stands on its start pad, 14 m short of the boom that shuts the course until
+        // it is started: lift the boom so that every vehicle has the same clear way.
+        if (GameObject* boom = engine.Find("City/Sites/StuntPark/" +
+                                           std::string(EnumName(entry.SelectModeType)) + "/Barriers"))
+            boom->SetActive(false);
         GameObject* vehicle = clones->GetChild(0)->gameObject();
         auto* drive = engine.Find("Player")->GetComponent<game::DriveVehicles>();
         drive->VehicleToDrive = vehicle->GetComponent<KitVehicle>();

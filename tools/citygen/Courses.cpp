@@ -461,11 +461,16 @@ const std::vector<ParkSpawn>& ParkSpawns() {
         // A bike at each checkpoint course's start, the rider beside it.
         s.push_back({"RampStunt", {-362, kApronTop, -190}, 90, {-360, kApronTop, -190}, 0});
         s.push_back({"RampStunt_2", {-482, kApronTop, -190}, 90, {-480, kApronTop, -190}, 0});
-        // A vehicle facing each stunt's start marker.
+        // A vehicle standing on each stunt's start pad, facing the course, the player beside it inside
+        // the entry zone: getting in brings up the offer with nothing to drive first (a keyboard tap of
+        // the throttle moves a car from standing only a few metres, and the pad is 8 m across).
         const char* names[4] = {"Stunt_1", "Stunt_2", "Stunt_3", "Stunt_4"};
         for (int k = 0; k < 4; ++k)
-            s.push_back(
-                {names[k], {-211, kApronTop, StuntZ(k) + 2.6f}, 180, {-211, kApronTop, StuntZ(k)}, 90});
+            s.push_back({names[k],
+                         {kStuntStartX, kApronTop, StuntZ(k) + 2.6f},
+                         180,
+                         {kStuntStartX, kApronTop, StuntZ(k)},
+                         90});
         return s;
     }();
     return spawns;
