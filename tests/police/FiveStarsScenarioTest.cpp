@@ -62,13 +62,9 @@ TEST(FiveStarsScenario, CarsAndOfficersStayWithinTheirCapsForAMinute) {
     EXPECT_EQ(wanted->GetWantedStarSystem()->GetCurrentWantedStar(), 5);
 
     std::size_t mostCars = 0;
-    int mostOfficers = 0, placedCars = 0;
-    std::size_t before = cars->policeCars.size();
+    int mostOfficers = 0;
     for (int i = 0; i < 60 * 50; ++i) {
         move();
-        if (cars->policeCars.size() > before)
-            placedCars += static_cast<int>(cars->policeCars.size() - before);
-        before = cars->policeCars.size();
         mostCars = std::max(mostCars, cars->policeCars.size());
         mostOfficers = std::max(mostOfficers, officers->OfficerCount());
     }

@@ -48,7 +48,6 @@ const Rgb kLot{0.5f, 0.49f, 0.46f};
 const Rgb kGrass{0.3f, 0.5f, 0.25f};
 const Rgb kMarking{0.95f, 0.85f, 0.25f};
 const Rgb kWhite{0.92f, 0.92f, 0.9f};
-const Rgb kWall{0.7f, 0.66f, 0.6f};
 
 float Road(int i) {
     return kFirstRoad + kPitch * static_cast<float>(i);

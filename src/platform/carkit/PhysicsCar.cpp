@@ -438,11 +438,10 @@ void PhysicsCar::Stability(const StepState& s) {
     if (!ESP || handbrakeInput > 0.1f || s.groundedCount < 3 || std::abs(s.forwardSpeed) <= 3 || !fl || !rl)
         return;
     // What the tyres can hold sideways: their grip coefficients weighted by the loads they carry.
-    float load = 0, grip = 0;
+    float grip = 0;
     for (WheelCollider* w : s.wheels) {
         WheelHit hit;
         if (!w || !w->GetGroundHit(hit)) continue;
-        load += hit.force;
         grip += hit.force * w->sidewaysFriction.Peak();
     }
     const float lateral = s.rb->mass > 0 ? grip / s.rb->mass : 0;  // m/s^2
