@@ -708,6 +708,19 @@ TEST_F(CityData, EveryModeStartsOnOpenGroundBesideItsVehicle) {
             EXPECT_TRUE(std::fabs(local.x) > body->size.x / 2 + 0.3f ||
                         std::fabs(local.z) > body->size.z / 2 + 0.3f)
                 << t->name;
+            // F takes the vehicle from where the player starts: the player stands in its get-in area.
+            bool inArea = false;
+            for (BoxCollider* area : t->GetComponentsInChildren<BoxCollider>(true)) {
+                if (!area->CompareTag("VehicleArea")) continue;
+                const Transform* root = t->transform();
+                const Vec3 centre =
+                    glm::inverse(root->rotation()) * (area->transform()->position() - root->position()) +
+                    area->center;
+                inArea = inArea || (std::fabs(local.x - centre.x) < area->size.x / 2 &&
+                                    std::fabs(local.z - centre.z) < area->size.z / 2);
+            }
+            EXPECT_TRUE(inArea) << t->name << ": the player at " << local.x << ", " << local.z
+                                << " from the vehicle";
         }
     }
 }

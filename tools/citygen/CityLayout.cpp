@@ -847,10 +847,11 @@ private:
         std::vector<Spawn> spawns = {
             // On foot on the pavement in front of the arena's gate.
             {"ZombieArena", {Road(0) + 50, kPaveTop, Road(3) + 7}, 0, false, {}, 0},
-            // A car in the westbound lane north of the football ground, its entrance ahead on the left.
+            // A car in the westbound lane north of the football ground, its entrance ahead on the left; the
+            // player in the road at its driver's door, facing it.
             {"FootballArena",
-             {Road(3) + 65, kPaveTop, 6.3f},
-             180,
+             {Road(3) + 65, kRoadTop, kLane - 2},
+             0,
              true,
              {Road(3) + 65, kRoadTop, kLane},
              -90},
