@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CityBuilder.h"
+#include "SceneRef.h"
 
 namespace citygen {
 
@@ -17,10 +18,6 @@ namespace {
 // the road under them.
 constexpr int kVehicleLayer = 8;
 constexpr float kPi = 3.14159265f;
-
-Json Ref(const std::string& path) {
-    return {{"ref", path}};
-}
 
 Json Prefab(const std::string& path) {
     return {{"prefab", path}};
