@@ -129,7 +129,7 @@ Json ArenaPanels() {
             {"alignment", "MiddleCenter"}}}}},
         // Top middle, clear of the cash on the left and the pause button and minimap on the right.
         [&] {
-            Json b = Button("BtnExit", "EXIT ARENA", {0, -24, 220, 64}, no, 0.5f, 1);
+            Json b = Button("BtnExit", "EXIT ARENA (X)", {0, -24, 250, 64}, no, 0.5f, 1);
             b["active"] = false;
             b["components"][0]["pivot"] = {0.5, 1};
             return b;

@@ -5,8 +5,10 @@
 #include "missions/map/MapIconManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/data/ComponentRegistry.h"
+#include "platform/input/KeyCodeField.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/ModalPanel.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiExtensions.h"
 
@@ -27,6 +29,7 @@ void ZombieArenaUI::Fields(FieldList<ZombieArenaUI>& f) {
     f("exitAcceptButton", &ZombieArenaUI::exitAcceptButton);
     f("exitDeclineButton", &ZombieArenaUI::exitDeclineButton);
     f("noVehicleOkButton", &ZombieArenaUI::noVehicleOkButton);
+    f("exitKey", &ZombieArenaUI::exitKey);
 }
 CD_COMPONENT(ZombieArenaUI);
 
@@ -46,6 +49,13 @@ void ZombieArenaUI::Start() {
     if (BtnExit) {
         if (Button* b = BtnExit->GetComponent<Button>()) b->onClick.Add([this] { SetExitUI(true); });
     }
+}
+
+void ZombieArenaUI::Update() {
+    // Only while the exit button is out (after the countdown) and no other panel owns the screen.
+    if (exitKey == KeyCode::None || !BtnExit || !BtnExit->activeInHierarchy() || ModalPanel::AnyOpen())
+        return;
+    if (Input::GetKeyDown(exitKey)) SetExitUI(true);
 }
 
 void ZombieArenaUI::SetMapIcons(bool value) {

@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/core/Sequence.h"
 #include "platform/data/Fields.h"
+#include "platform/input/Input.h"
 
 namespace platform {
 class Button;
@@ -29,6 +30,9 @@ public:
     // The buttons of the panels above.
     platform::Ref<platform::Button> acceptButton, declineButton, exitAcceptButton, exitDeclineButton,
         noVehicleOkButton;
+    // Opens the exit question like the exit button: while the game holds the pointer a click fires the
+    // pistol instead of reaching the button. Its caption shows the key.
+    platform::KeyCode exitKey = platform::KeyCode::X;
 
     void AcceptEnter();
     void DeclineEnter();
@@ -39,6 +43,7 @@ public:
     platform::Sequence StartCountdown();
 
     void Start() override;
+    void Update() override;
     static void Fields(platform::FieldList<ZombieArenaUI>& f);
 
 private:

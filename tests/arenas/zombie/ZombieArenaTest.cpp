@@ -11,6 +11,7 @@
 #include "arenas/zombie/ZombieArenaUI.h"
 #include "platform/core/Instantiate.h"
 #include "platform/data/SceneLoader.h"
+#include "platform/input/Input.h"
 #include "platform/kit/ai/KitZombieAI.h"
 #include "platform/kit/weapons/KitInventory.h"
 #include "platform/kit/weapons/KitWeapon.h"
@@ -107,12 +108,24 @@ protected:
 // point and its body gone four seconds later; on leaving the arena zombies go in the next frame while a
 // cheat's zombie stays, and the player stands at the outside point with two adverts asked for.
 TEST_F(ZombieArenaTest, ARoundFillsTwelveSlotsRefillsTheDeadAndLeavingClearsTheArena) {
+    CanvasGroup* question = GameObject::Create("ExitQuestion")->AddComponent<CanvasGroup>();
+    ui->missionExitUI = question;
+    ui->SetExitUI(false);
+    // The exit key asks, as the exit button does, but only once the button is out.
+    auto pressExitKey = [this] {
+        Input::QueueKey(ui->exitKey, true);
+        Steps(1);
+        Input::QueueKey(ui->exitKey, false);
+        Steps(1);
+    };
     arena->StartZombieArena();
     EXPECT_EQ(arena->modesDataSo->currentModeData, game::ModeType::ZombieArena);
     EXPECT_LT(glm::distance(drive->transform()->position(), inside->position()), 0.3f);
     EXPECT_TRUE(arena->SpawnPosition[0]->gameObject()->activeSelf());
     Run(2.3f);
     EXPECT_TRUE(Slots().empty()) << "no zombie during the countdown";
+    pressExitKey();
+    EXPECT_EQ(question->alpha, 0) << "no exit during the countdown";
     ASSERT_TRUE(inventory->ItemInUseRightHand) << "the pistol arrives after a second";
     EXPECT_EQ(inventory->ItemInUseRightHand->ItemName, "Pistol");
     int most = 0;
@@ -123,6 +136,9 @@ TEST_F(ZombieArenaTest, ARoundFillsTwelveSlotsRefillsTheDeadAndLeavingClearsTheA
         most = std::max(most, live);
     }
     EXPECT_EQ(most, ZombieArena::kSlots);
+    pressExitKey();
+    EXPECT_EQ(question->alpha, 1) << "the exit key opens the exit question";
+    ui->SetExitUI(false);
     auto slots = Slots();
     ASSERT_EQ(slots.size(), 12u);
     for (const auto& [slot, zs] : slots) {
