@@ -9,15 +9,20 @@
 
 using namespace kit_test;
 
-// Backed against a wall, at every pitch, the orbit camera ends neither inside the player (its 0.3 m capsule
-// round the vertical, 1.8 m tall) nor in or behind the wall.
-TEST_F(KitWorld, TheOrbitCameraStaysOutOfThePlayerAndTheWallBehind) {
-    KitCharacter* player = MakeCharacter("Player", Vec3(0, 0.02f, 0), "Player");
+namespace {
+
+// A wall whose face is 0.35 m behind the back of a player standing at the origin.
+GameObject* WallBehindThePlayer() {
     GameObject* wall = GameObject::Create("Wall");
-    wall->transform()->SetPosition({0, 2, -0.6f});  // its face 0.35 m behind the player's back
+    wall->transform()->SetPosition({0, 2, -0.6f});
     wall->AddComponent<BoxCollider>()->size = Vec3(10, 4, 0.5f);
+    return wall;
+}
+
+// The orbit camera on the player as the main game sets it up, without mouse look or follow smoothing.
+KitCamera* OrbitCameraOn(KitCharacter* player, GameObject*& view) {
     GameObject* rig = GameObject::Create("CameraObject");
-    GameObject* view = GameObject::Create("MainCamera");
+    view = GameObject::Create("MainCamera");
     view->transform()->SetParent(rig->transform(), false);
     auto* cam = rig->AddComponent<KitCamera>();
     cam->target = player->transform();
@@ -25,6 +30,18 @@ TEST_F(KitWorld, TheOrbitCameraStaysOutOfThePlayerAndTheWallBehind) {
     cam->UseInput = false;
     cam->CollisionRadius = 0.6f;  // as the main game has it
     cam->FollowSpeed = 0;
+    return cam;
+}
+
+}  // namespace
+
+// Backed against a wall, at every pitch, the orbit camera ends neither inside the player (its 0.3 m capsule
+// round the vertical, 1.8 m tall) nor in or behind the wall.
+TEST_F(KitWorld, TheOrbitCameraStaysOutOfThePlayerAndTheWallBehind) {
+    KitCharacter* player = MakeCharacter("Player", Vec3(0, 0.02f, 0), "Player");
+    WallBehindThePlayer();
+    GameObject* view = nullptr;
+    KitCamera* cam = OrbitCameraOn(player, view);
     Run(0.3f);
     for (const float pitch : {-30.0f, 0.0f, 8.0f, 30.0f, 65.0f}) {
         for (const float yaw : {150.0f, 180.0f, 210.0f}) {  // looking away from the wall, camera towards it
@@ -54,18 +71,9 @@ TEST_F(KitWorld, TheOrbitCameraHidesThePlayerItIsPressedInto) {
     MeshRenderer* head = part("Head");
     MeshRenderer* off = part("Holstered");
     off->SetEnabled(false);
-    GameObject* wall = GameObject::Create("Wall");
-    wall->transform()->SetPosition({0, 2, -0.6f});
-    wall->AddComponent<BoxCollider>()->size = Vec3(10, 4, 0.5f);
-    GameObject* rig = GameObject::Create("CameraObject");
-    GameObject* view = GameObject::Create("MainCamera");
-    view->transform()->SetParent(rig->transform(), false);
-    auto* cam = rig->AddComponent<KitCamera>();
-    cam->target = player->transform();
-    cam->cameraTransform = view->transform();
-    cam->UseInput = false;
-    cam->CollisionRadius = 0.6f;
-    cam->FollowSpeed = 0;
+    GameObject* wall = WallBehindThePlayer();
+    GameObject* view = nullptr;
+    KitCamera* cam = OrbitCameraOn(player, view);
     cam->Yaw = 0;  // the camera towards the wall
     Run(0.1f);
     EXPECT_FALSE(head->enabled()) << "pressed into the player";
