@@ -13,16 +13,20 @@ namespace platform::detail {
 
 namespace {
 
-// Bodies resting on a static collider that moves or goes away must not sleep on in mid-air.
-void WakeTouching(WorldImpl& w, const ColliderRec& r) {
-    if (!r.object || !r.objectInWorld) return;
-    const btCollisionObject* o = r.object.get();
+// Wakes whatever is in contact with o.
+void WakeContacts(WorldImpl& w, const btCollisionObject* o) {
     btDispatcher& d = *w.world->getDispatcher();
     for (int i = 0; i < d.getNumManifolds(); ++i) {
         btPersistentManifold* m = d.getManifoldByIndexInternal(i);
         if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
         if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
     }
+}
+
+// Bodies resting on a static collider that moves or goes away must not sleep on in mid-air.
+void WakeTouching(WorldImpl& w, const ColliderRec& r) {
+    if (!r.object || !r.objectInWorld) return;
+    WakeContacts(w, r.object.get());
     for (WheelCollider* wheel : w.wheels) {
         if (wheel->StandsOn(r.collider) && wheel->parentBody()) wheel->parentBody()->WakeUp();
     }
@@ -31,13 +35,7 @@ void WakeTouching(WorldImpl& w, const ColliderRec& r) {
 // What rides on a kinematic body that moves (a car parked on a shuttle, a crate on a lift) must not sleep
 // on while the body goes out from under it.
 void WakeRiders(WorldImpl& w, const BodyRec& b) {
-    const btCollisionObject* o = b.body.get();
-    btDispatcher& d = *w.world->getDispatcher();
-    for (int i = 0; i < d.getNumManifolds(); ++i) {
-        btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-        if (m->getBody0() == o) const_cast<btCollisionObject*>(m->getBody1())->activate(true);
-        if (m->getBody1() == o) const_cast<btCollisionObject*>(m->getBody0())->activate(true);
-    }
+    WakeContacts(w, b.body.get());
     for (WheelCollider* wheel : w.wheels) {
         if (!wheel->parentBody()) continue;
         for (const ColliderRec* c : b.children) {
