@@ -174,6 +174,12 @@ constexpr int kGroundLayer = 9;
 // The chasing police car (made from the city's police car) and the officer, under prefabs/city/police/.
 std::vector<std::pair<std::string, Json>> PolicePrefabs(const Json& policeCar);
 
+// The flashing light bar of a car made from the city's police car.
+Json PoliceSirenLights();
+
+// The parts of the city's police car that a driven copy keeps: its body, wheels and engine sound.
+Json PoliceCarBodyParts(const Json& policeCar);
+
 // Adds the wanted level's managers and the police cars' spawn points to the city.
 void PoliceObjects(Json& city);
 

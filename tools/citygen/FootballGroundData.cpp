@@ -146,16 +146,9 @@ Json PoliceTeamCar(const Json& policeCar) {
         components.push_back(copy);
     }
     components.push_back({{"type", "FootballPoliceDriver"}, {"ballRadius", 1.1}});
-    components.push_back({{"type", "PoliceSirenLights"},
-                          {"redLamp", Ref("Body/LightBarRed")},
-                          {"blueLamp", Ref("Body/LightBarBlue")}});
+    components.push_back(PoliceSirenLights());
     car["components"] = components;
-    Json children = Json::array();
-    for (const Json& ch : policeCar["children"]) {
-        const std::string name = ch.value("name", "");
-        if (name == "Body" || name == "Wheels" || name == "EngineSound") children.push_back(ch);
-    }
-    car["children"] = children;
+    car["children"] = PoliceCarBodyParts(policeCar);
     return car;
 }
 

@@ -51,15 +51,9 @@ Json ChaseCar(const Json& policeCar) {
                           {"approachDeceleration", 5.5},
                           {"cornerGrip", 6},
                           {"policeSpawnPositions", {Ref("CrewLeft"), Ref("CrewRight")}}});
-    components.push_back({{"type", "PoliceSirenLights"},
-                          {"redLamp", Ref("Body/LightBarRed")},
-                          {"blueLamp", Ref("Body/LightBarBlue")}});
+    components.push_back(PoliceSirenLights());
     car["components"] = components;
-    Json children = Json::array();
-    for (const Json& ch : policeCar["children"]) {
-        const std::string name = ch.value("name", "");
-        if (name == "Body" || name == "Wheels" || name == "EngineSound") children.push_back(ch);
-    }
+    Json children = PoliceCarBodyParts(policeCar);
     // The crew gets out beside the front doors.
     children.push_back({{"name", "CrewLeft"}, {"position", Vec({-1.7f, 0.1f, 0.4f})}});
     children.push_back({{"name", "CrewRight"}, {"position", Vec({1.7f, 0.1f, 0.4f})}});
@@ -111,6 +105,21 @@ Json RingPoint(const std::string& name, float bearing, float distance) {
 }
 
 }  // namespace
+
+Json PoliceSirenLights() {
+    return {{"type", "PoliceSirenLights"},
+            {"redLamp", Ref("Body/LightBarRed")},
+            {"blueLamp", Ref("Body/LightBarBlue")}};
+}
+
+Json PoliceCarBodyParts(const Json& policeCar) {
+    Json children = Json::array();
+    for (const Json& ch : policeCar["children"]) {
+        const std::string name = ch.value("name", "");
+        if (name == "Body" || name == "Wheels" || name == "EngineSound") children.push_back(ch);
+    }
+    return children;
+}
 
 std::vector<std::pair<std::string, Json>> PolicePrefabs(const Json& policeCar) {
     return {{"PoliceChaseCar.json", ChaseCar(policeCar)}, {"PoliceOfficer.json", Officer()}};
